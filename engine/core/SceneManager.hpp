@@ -1,0 +1,76 @@
+#pragma once
+// Scenes by name. A scene is content/scenes/<Name>.json.
+//
+// LoadScene(name) applies at the end of the frame (phase 6). LoadSceneAsync(name) prepares the
+// scene over several frames (its file read and parsed, then whatever the preparers queued, such
+// as decoding its pictures) and reports real progress; with allowSceneActivation false it holds
+// at 0.9; once allowed it activates at the end of a frame. Either way, sceneLoaded fires once when
+// the new scene is active. Persistent objects survive; everything else is destroyed.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Signal.hpp"
+
+namespace eng {
+
+class World;
+class GameObject;
+
+struct AsyncOperation {
+  float progress = 0;
+  bool isDone = false;
+  bool allowSceneActivation = true;
+  std::string sceneName;
+  std::string error;  // set when the scene could not be loaded
+};
+
+class SceneManager {
+ public:
+  using Preparer = std::function<void(const nlohmann::json& scene, std::vector<std::function<void()>>& tasks)>;
+
+  explicit SceneManager(World& world) : world_(world) {}
+
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Loads at once (start-up, tools and tests); false with a logged error when it fails.
+  bool LoadSceneNow(const std::string& name);
+
+  const std::string& activeSceneName() const { return active_; }
+  bool isLoading() const { return !pendingPlain_.empty() || async_ != nullptr; }
+  std::filesystem::path scenePath(const std::string& name) const;
+
+  Signal<const std::string&> sceneLoaded;
+
+  // Adds work to every background load (the render module decodes a scene's pictures).
+  void addPreparer(Preparer p) { preparers_.push_back(std::move(p)); }
+  // Time one frame may spend preparing a background load.
+  double prepareBudgetSeconds = 0.008;
+
+  // Called by the frame's flush (phase 6).
+  void flush();
+
+ private:
+  struct AsyncJob {
+    std::shared_ptr<AsyncOperation> op;
+    bool parsed = false;
+    nlohmann::json doc;
+    std::vector<std::function<void()>> tasks;
+    size_t done = 0;
+  };
+  bool activate(const std::string& name, const nlohmann::json& doc);
+  bool readScene(const std::string& name, nlohmann::json& doc, std::string& error) const;
+  void stepAsync();
+
+  World& world_;
+  std::string active_;
+  std::string pendingPlain_;
+  std::unique_ptr<AsyncJob> async_;
+  std::vector<Preparer> preparers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/core/WallClock.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace eng {
+
+int64_t SystemClock::nowMicros() const {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+LocalDateTime WallClock::toLocal(int64_t unixMicros) {
+  int64_t secs = unixMicros / 1000000;
+  int64_t rem = unixMicros % 1000000;
+  if (rem < 0) {
+    rem += 1000000;
+    secs -= 1;
+  }
+  time_t t = static_cast<time_t>(secs);
+  tzset();  // TZ may have changed since the last call
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  LocalDateTime out;
+  out.year = tm.tm_year + 1900;
+  out.month = tm.tm_mon + 1;
+  out.day = tm.tm_mday;
+  out.hour = tm.tm_hour;
+  out.minute = tm.tm_min;
+  out.second = tm.tm_sec;
+  out.millisecond = static_cast<int>(rem / 1000);
+  out.weekday = tm.tm_wday;
+  out.utcOffsetSeconds = static_cast<int>(tm.tm_gmtoff);
+  return out;
+}
+
+int64_t WallClock::fromLocal(const LocalDateTime& l) {
+  tzset();
+  std::tm tm{};
+  tm.tm_year = l.year - 1900;
+  tm.tm_mon = l.month - 1;
+  tm.tm_mday = l.day;
+  tm.tm_hour = l.hour;
+  tm.tm_min = l.minute;
+  tm.tm_sec = l.second;
+  tm.tm_isdst = -1;
+  time_t t = mktime(&tm);
+  return static_cast<int64_t>(t) * 1000000 + static_cast<int64_t>(l.millisecond) * 1000;
+}
+
+std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
+  std::string s(text);
+  LocalDateTime l;
+  int n = 0;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &l.year, &l.month, &l.day, &l.hour, &l.minute, &l.second, &n) != 6)
+    return std::nullopt;
+  if (static_cast<size_t>(n) < s.size()) {
+    int ms = 0, m = 0;
+    if (s[n] != '.' || std::sscanf(s.c_str() + n + 1, "%3d%n", &ms, &m) != 1 || static_cast<size_t>(n + 1 + m) != s.size())
+      return std::nullopt;
+    l.millisecond = ms;
+  }
+  if (l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour > 23 || l.minute > 59 || l.second > 60)
+    return std::nullopt;
+  return l;
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+// The wall clock: now, and local time with the host's time-zone rules (TZ respected).
+// Desktop uses the system clock; tests and --now use a fake clock that moves with game
+// frames and can jump.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1;  // month 1..12
+  int hour = 0, minute = 0, second = 0;
+  int millisecond = 0;
+  int weekday = 0;  // 0 = Sunday
+  int utcOffsetSeconds = 0;
+};
+
+class WallClock {
+ public:
+  virtual ~WallClock() = default;
+  // Microseconds since 1970-01-01 UTC.
+  virtual int64_t nowMicros() const = 0;
+  // Moves with the game's frames (fake clocks only).
+  virtual void advance(double /*seconds*/) {}
+
+  LocalDateTime localNow() const { return toLocal(nowMicros()); }
+  static LocalDateTime toLocal(int64_t unixMicros);
+  // Local date and time to microseconds since the epoch (DST resolved by the host rules).
+  static int64_t fromLocal(const LocalDateTime& local);
+  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed.
+  static std::optional<LocalDateTime> parseLocal(std::string_view text);
+};
+
+class SystemClock final : public WallClock {
+ public:
+  int64_t nowMicros() const override;
+};
+
+class FakeClock final : public WallClock {
+ public:
+  explicit FakeClock(int64_t startMicros) : now_(startMicros) {}
+  int64_t nowMicros() const override { return now_; }
+  void advance(double seconds) override { carry_ += seconds * 1e6; consumeCarry(); }
+  void jump(double seconds) { now_ += static_cast<int64_t>(seconds * 1e6); }
+  void set(int64_t micros) { now_ = micros; }
+
+ private:
+  void consumeCarry() {
+    auto whole = static_cast<int64_t>(carry_);
+    now_ += whole;
+    carry_ -= static_cast<double>(whole);
+  }
+  int64_t now_;
+  double carry_ = 0;
+};
+
+}  // namespace eng
