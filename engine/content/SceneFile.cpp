@@ -48,6 +48,8 @@ class Builder {
  private:
   void buildObject(const Json& spec, GameObject* parent, const std::string& parentPath) {
     std::string name = spec.is_object() ? spec.value("name", std::string()) : std::string();
+    if (name.empty() && spec.is_object() && spec.contains("prefab") && spec["prefab"].is_string())
+      name = spec["prefab"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     try {
       if (!spec.is_object()) throw SceneError("an object entry must be a JSON object");

@@ -47,7 +47,11 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine ch
     return {this};
   }
   wait.child = w.startRoutine(owner, std::move(child)).value;
-  return {this};
+  bool finished = true;
+  for (auto& r : w.routines_)
+    if (r->id == wait.child) finished = r->cancelled;
+  if (finished) wait.kind = detail::WaitKind::None;
+  return {this, finished};
 }
 
 RoutineId World::startRoutine(Component* owner, Routine routine) {
@@ -86,6 +90,16 @@ bool World::resumeOne(RoutineEntry& e) {
       }
     }
     e.cancelled = true;
+    // A parent waiting on this routine goes on in the same frame.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+      RoutineEntry* p = routines_[i].get();
+      auto& w = p->handle.promise().wait;
+      if (!p->cancelled && !p->running && w.kind == detail::WaitKind::Child && w.child == e.id) {
+        w.kind = detail::WaitKind::None;
+        resumeOne(*p);
+        break;
+      }
+    }
     return false;
   }
   return true;

@@ -54,7 +54,8 @@ class Routine {
 
     struct Awaiter {
       promise_type* p;
-      bool await_ready() const noexcept { return false; }
+      bool ready = false;  // a child routine that finished at once
+      bool await_ready() const noexcept { return ready; }
       void await_suspend(std::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
     };
