@@ -102,7 +102,7 @@ struct SqliteStore::Impl {
 
   void Open();
   Opened TryOpen(std::string& why);
-  Opened CheckSchema(std::string& why);
+  Opened CheckSchema(std::string& why, bool& fresh);
   Opened LoadAll(std::string& why);
   bool SetAside(const std::string& why);
   void Close();
@@ -157,6 +157,12 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
 
+  // Everything is checked before the first write, so a file set aside stays as it was found.
+  bool fresh = false;
+  if (Opened r = CheckSchema(why, fresh); r != Opened::Yes) return r;
+  if (!fresh) {
+    if (Opened r = LoadAll(why); r != Opened::Yes) return r;
+  }
   {
     Statement wal(db, "PRAGMA journal_mode=WAL");
     rc = wal.prepareResult() == SQLITE_OK ? sqlite3_step(wal.get()) : wal.prepareResult();
@@ -174,9 +180,17 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   if (options.maxPageCount > 0) {
     Exec(("PRAGMA max_page_count=" + std::to_string(options.maxPageCount)).c_str());
   }
-
-  if (Opened r = CheckSchema(why); r != Opened::Yes) return r;
-  if (Opened r = LoadAll(why); r != Opened::Yes) return r;
+  if (fresh) {
+    // The schema and its version land in one transaction.
+    std::string create = std::string("BEGIN;") + kCreateSchema + "PRAGMA user_version=" +
+                         std::to_string(kSchemaVersion) + ";COMMIT;";
+    rc = Exec(create.c_str());
+    if (rc != SQLITE_OK) {
+      why = Error();
+      if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+      return Classify(rc, false);
+    }
+  }
 
   const char* sqls[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK",
                         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -195,7 +209,7 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   return Opened::Yes;
 }
 
-Opened SqliteStore::Impl::CheckSchema(std::string& why) {
+Opened SqliteStore::Impl::CheckSchema(std::string& why, bool& fresh) {
   int version = 0;
   int objects = 0;
   {
@@ -209,15 +223,7 @@ Opened SqliteStore::Impl::CheckSchema(std::string& why) {
     objects = sqlite3_column_int(q.get(), 1);
   }
   if (version == 0 && objects == 0) {
-    // A new (or empty) file: the schema and its version land in one transaction.
-    std::string create = std::string("BEGIN;") + kCreateSchema + "PRAGMA user_version=" +
-                         std::to_string(kSchemaVersion) + ";COMMIT;";
-    int rc = Exec(create.c_str());
-    if (rc != SQLITE_OK) {
-      why = Error();
-      if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
-      return Classify(rc, false);
-    }
+    fresh = true;  // a new or empty file
     return Opened::Yes;
   }
   if (version > kSchemaVersion) {
@@ -238,6 +244,7 @@ Opened SqliteStore::Impl::CheckSchema(std::string& why) {
   }
   std::string first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (first != "ok") {
+    for (char& c : first) c = c == '\n' ? ' ' : c;
     why = "integrity check: " + first;
     return Opened::Invalid;
   }

@@ -77,6 +77,8 @@ void WalCheckpointer::CheckpointOnce(sqlite3* db, std::unique_lock<std::mutex>& 
   lock.unlock();
   int logFrames = 0;
   int copied = 0;
+  // A connection only sees the WAL after its first read; before that a checkpoint does nothing.
+  sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   // PASSIVE never takes the writer's lock, so a save on the game thread never waits.
   int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
