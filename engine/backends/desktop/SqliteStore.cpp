@@ -82,6 +82,8 @@ fs::path AsideName(const fs::path& file) {
   return candidate;
 }
 
+std::string ChangedKeys(size_t n) { return std::to_string(n) + (n == 1 ? " changed key" : " changed keys"); }
+
 }  // namespace
 
 struct SqliteStore::Impl {
@@ -100,7 +102,7 @@ struct SqliteStore::Impl {
   std::optional<fs::path> setAside;
   std::string openError;  // why the file is not open, for the save failure line
 
-  void Open();
+  void Open(bool logFailure = true);
   Opened TryOpen(std::string& why);
   Opened CheckSchema(std::string& why, bool& fresh);
   Opened LoadAll(std::string& why);
@@ -117,7 +119,7 @@ struct SqliteStore::Impl {
   }
 };
 
-void SqliteStore::Impl::Open() {
+void SqliteStore::Impl::Open(bool logFailure) {
   std::string why;
   Opened result = TryOpen(why);
   if (result == Opened::Invalid) {
@@ -138,7 +140,9 @@ void SqliteStore::Impl::Open() {
   }
   Close();
   openError = why;
-  log::error("store", "cannot open ", file.string(), ": ", why, "; keeping changes in memory until it opens");
+  if (logFailure) {
+    log::error("store", "cannot open ", file.string(), ": ", why, "; keeping changes in memory until it opens");
+  }
 }
 
 Opened SqliteStore::Impl::TryOpen(std::string& why) {
@@ -356,7 +360,7 @@ bool SqliteStore::Impl::Commit() {
   if (ok) return true;
   std::string error = Error();
   if (!sqlite3_get_autocommit(db)) step(rollback);
-  log::error("store", "save failed: ", error, "; ", changed.size(), " changed keys kept for the next save");
+  log::error("store", "save failed: ", error, "; ", ChangedKeys(changed.size()), " kept for the next save");
   return false;
 }
 
@@ -390,10 +394,10 @@ bool SqliteStore::Save() {
   Impl& s = *impl_;
   if (s.values.Changed().empty()) return true;
   if (!s.db) {
-    s.Open();  // merges what the file holds under the changes made meanwhile
+    s.Open(false);  // merges what the file holds under the changes made meanwhile
     if (!s.db) {
-      log::error("store", "save failed: the store is not open (", s.openError, "); ", s.values.Changed().size(),
-                 " changed keys kept for the next save");
+      log::error("store", "save failed: the store is not open (", s.openError, "); ",
+                 ChangedKeys(s.values.Changed().size()), " kept for the next save");
       return false;
     }
   }

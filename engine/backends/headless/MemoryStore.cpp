@@ -20,8 +20,7 @@ bool MemoryStore::Save() {
   ++saveCount_;
   if (failuresLeft_ > 0) {
     --failuresLeft_;
-    log::error("store", "save failed: simulated failure; ", values_.Changed().size(),
-               " changed keys kept for the next save");
+    log::error("store", "save failed: simulated failure; changes kept for the next save");
     return false;
   }
   for (const std::string& key : values_.Changed()) saved_.Set(key, *values_.Find(key));
