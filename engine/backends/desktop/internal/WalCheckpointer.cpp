@@ -1,0 +1,91 @@
+#include "engine/backends/desktop/internal/WalCheckpointer.hpp"
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.hpp"
+
+namespace eng::internal {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file, int pageThreshold, std::chrono::milliseconds idle)
+    : file_(std::move(file)), threshold_(pageThreshold > 0 ? pageThreshold : 1), idle_(idle),
+      thread_([this] { Run(); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void WalCheckpointer::NoteCommit(int walPages) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    lastCommit_ = std::chrono::steady_clock::now();
+    // Past a completed checkpoint the next commit restarts the WAL from its first frame.
+    int pending = walPages >= backfilled_ ? walPages - backfilled_ : walPages;
+    if (pending >= threshold_ && !sizeDue_) sizeDue_ = wake = true;
+    if (!uncheckpointed_) uncheckpointed_ = wake = true;
+  }
+  if (wake) wake_.notify_one();
+}
+
+void WalCheckpointer::Request() {
+  {
+    std::lock_guard lock(mutex_);
+    requested_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool WalCheckpointer::Due(std::chrono::steady_clock::time_point now) const {
+  if (requested_ || sizeDue_) return true;
+  return uncheckpointed_ && idle_.count() > 0 && now >= lastCommit_ + idle_;
+}
+
+void WalCheckpointer::Run() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    log::error("store", "checkpoint worker cannot open ", file_.string(), ": ",
+               db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), "; the WAL is copied back only at close");
+    sqlite3_close_v2(db);
+    db = nullptr;
+  } else {
+    sqlite3_busy_timeout(db, 1000);
+  }
+
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    auto now = std::chrono::steady_clock::now();
+    if (db && Due(now)) {
+      CheckpointOnce(db, lock);
+    } else if (db && uncheckpointed_ && idle_.count() > 0) {
+      wake_.wait_until(lock, lastCommit_ + idle_);
+    } else {
+      wake_.wait(lock);
+    }
+  }
+  lock.unlock();
+  sqlite3_close_v2(db);
+}
+
+void WalCheckpointer::CheckpointOnce(sqlite3* db, std::unique_lock<std::mutex>& lock) {
+  requested_ = sizeDue_ = uncheckpointed_ = false;  // commits during the checkpoint re-arm them
+  lock.unlock();
+  int logFrames = 0;
+  int copied = 0;
+  // A connection only sees the WAL after its first read; before that a checkpoint does nothing.
+  sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  // PASSIVE never takes the writer's lock, so a save on the game thread never waits.
+  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    log::warn("store", "checkpoint failed: ", sqlite3_errmsg(db));
+  }
+  lock.lock();
+  if (rc == SQLITE_OK) backfilled_ = copied;
+}
+
+}  // namespace eng::internal

@@ -1,0 +1,38 @@
+#pragma once
+// A store that keeps everything in memory, for tests of the code that uses a store.
+// Same kind rules as the real one; it can be told to fail saves, and it counts them.
+#include "engine/platform/Store.hpp"
+#include "engine/platform/internal/StoreValues.hpp"
+
+namespace eng {
+
+class MemoryStore final : public Store {
+ public:
+  int32_t GetInt(const std::string& key, int32_t def = 0) const override;
+  float GetFloat(const std::string& key, float def = 0.0f) const override;
+  std::string GetString(const std::string& key, const std::string& def = "") const override;
+  void SetInt(const std::string& key, int32_t value) override;
+  void SetFloat(const std::string& key, float value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  bool HasKey(const std::string& key) const override;
+  bool Save() override;
+  std::vector<StoreEntry> Entries() const override;
+  std::optional<StoreEntry> Entry(const std::string& key) const override;
+
+  // The next `count` calls of Save() fail, as on a full disk: changes stay pending.
+  void FailNextSave(int count = 1) { failuresLeft_ = count; }
+  // Calls of Save(), failed ones included.
+  int SaveCount() const { return saveCount_; }
+  // True when a write happened after the last successful Save().
+  bool HasUnsavedChanges() const { return !values_.Changed().empty(); }
+  // The value as of the last successful Save(): what a restart would read.
+  std::optional<StoreValue> SavedValue(const std::string& key) const;
+
+ private:
+  internal::StoreValues values_;
+  internal::StoreValues saved_;
+  int failuresLeft_ = 0;
+  int saveCount_ = 0;
+};
+
+}  // namespace eng

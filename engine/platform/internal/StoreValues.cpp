@@ -1,0 +1,78 @@
+#include "engine/platform/internal/StoreValues.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace eng::internal {
+
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a)) {
+    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+  }
+  return a == b;
+}
+
+const StoreValue* StoreValues::Find(const std::string& key) const {
+  auto it = slots_.find(key);
+  return it == slots_.end() ? nullptr : &it->second.value;
+}
+
+int32_t StoreValues::GetInt(const std::string& key, int32_t def) const {
+  const StoreValue* v = Find(key);
+  const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr;
+  return i ? *i : def;
+}
+
+float StoreValues::GetFloat(const std::string& key, float def) const {
+  const StoreValue* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : def;
+}
+
+std::string StoreValues::GetString(const std::string& key, const std::string& def) const {
+  const StoreValue* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : def;
+}
+
+void StoreValues::Set(const std::string& key, StoreValue value) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) {
+    it = slots_.emplace(key, Slot{std::move(value), false}).first;
+  } else {
+    if (SameValue(it->second.value, value)) return;
+    it->second.value = std::move(value);
+  }
+  Slot& slot = it->second;
+  if (!slot.changed) {
+    slot.changed = true;
+    changed_.push_back(key);
+  }
+}
+
+void StoreValues::Load(std::string key, StoreValue value) {
+  // An existing slot holds a newer change: try_emplace keeps it.
+  slots_.try_emplace(std::move(key), Slot{std::move(value), false});
+}
+
+std::vector<StoreEntry> StoreValues::Entries() const {
+  std::vector<StoreEntry> out;
+  out.reserve(slots_.size());
+  for (const auto& [key, slot] : slots_) out.push_back(StoreEntry{key, slot.value});
+  std::sort(out.begin(), out.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+  return out;
+}
+
+std::optional<StoreEntry> StoreValues::Entry(const std::string& key) const {
+  const StoreValue* v = Find(key);
+  if (!v) return std::nullopt;
+  return StoreEntry{key, *v};
+}
+
+void StoreValues::MarkSaved() {
+  for (const std::string& key : changed_) slots_[key].changed = false;
+  changed_.clear();
+}
+
+}  // namespace eng::internal

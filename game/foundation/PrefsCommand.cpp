@@ -1,0 +1,504 @@
+// The prefs command. Index: text formats (list/get), strict value parsing (set), the export
+// file (JSON, written atomically), the import check (whole file first), then the commands.
+#include "game/foundation/PrefsCommand.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <variant>
+
+#include "engine/backends/desktop/SqliteStore.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/Paths.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using eng::StoreValue;
+using eng::ValueKind;
+
+constexpr const char* kUsage =
+    "usage: vestora prefs [--data-dir DIR] COMMAND\n"
+    "  list                          every key, sorted: key, kind, value (tab-separated;\n"
+    "                                text in double quotes with \\t \\n \\\" \\\\ escapes)\n"
+    "  get KEY                       the value alone\n"
+    "  set KEY int|float|text VALUE  write one key and save\n"
+    "  export FILE                   write every key with its kind to a JSON file\n"
+    "  import FILE                   check a JSON file from export, then set every key in it\n"
+    "exit status: 0 done, 1 the store or a file could not be used, 2 bad usage or bad input\n";
+
+constexpr const char* kFormatName = "vestora-prefs";
+constexpr int kFormatVersion = 1;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+// ---- text formats ---------------------------------------------------------------------
+
+const char* KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int: return "int";
+    case ValueKind::Float: return "float";
+    case ValueKind::Text: return "text";
+  }
+  return "?";
+}
+
+std::string FormatFloat(float f) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, f);  // shortest text that reads back the same float
+  return std::string(buf, result.ptr);
+}
+
+// Backslash escapes for what could break a line or a column; other bytes (UTF-8) pass as they are.
+std::string Escape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::string ListValue(const StoreValue& v) {
+  if (const int32_t* n = std::get_if<int32_t>(&v)) return std::to_string(*n);
+  if (const float* f = std::get_if<float>(&v)) return FormatFloat(*f);
+  return "\"" + Escape(std::get<std::string>(v)) + "\"";
+}
+
+std::string PlainValue(const StoreValue& v) {
+  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+  return ListValue(v);
+}
+
+// ---- strict value parsing -------------------------------------------------------------
+
+std::optional<StoreValue> ParseValue(const std::string& kind, const std::string& text, std::string& error) {
+  if (kind == "text") return StoreValue{text};
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (kind == "int") {
+    int32_t n = 0;
+    auto [ptr, ec] = std::from_chars(first, last, n);
+    if (ec == std::errc::result_out_of_range) {
+      error = "\"" + text + "\" does not fit a 32-bit int (-2147483648 to 2147483647)";
+    } else if (ec != std::errc() || ptr != last || text.empty()) {
+      error = "\"" + text + "\" is not an int (a whole number such as 5 or -12)";
+    } else {
+      return StoreValue{n};
+    }
+    return std::nullopt;
+  }
+  if (kind == "float") {
+    float f = 0;
+    auto [ptr, ec] = std::from_chars(first, last, f);
+    if (ec == std::errc::result_out_of_range) {
+      error = "\"" + text + "\" is outside the range of a 32-bit float";
+    } else if (ec != std::errc() || ptr != last || text.empty() || !std::isfinite(f)) {
+      error = "\"" + text + "\" is not a finite float (such as 1.5, -0.25 or 2e3)";
+    } else {
+      return StoreValue{f};
+    }
+    return std::nullopt;
+  }
+  error = "unknown kind \"" + kind + "\" (int, float or text)";
+  return std::nullopt;
+}
+
+// ---- the export file ------------------------------------------------------------------
+
+// A float as a JSON number that reads back as the same float: the shortest decimal when that
+// survives the trip through a double, else the float's exact value. Non-finite ones as text.
+nlohmann::ordered_json FloatToJson(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  std::string shortest = FormatFloat(f);
+  double d = 0;
+  std::from_chars(shortest.data(), shortest.data() + shortest.size(), d);
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()) || static_cast<float>(d) != f) d = f;
+  return d;
+}
+
+bool IsValidJsonText(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;  // not UTF-8
+  }
+}
+
+bool WriteFileAtomically(const fs::path& target, const std::string& data, std::string& error) {
+  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat existing{};
+  fchmod(fd, stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  // On disk before the rename, so a crash leaves the old file or the whole new one.
+  ok = ok && fsync(fd) == 0;
+  int savedErrno = errno;
+  ok = close(fd) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    savedErrno = errno;
+    ok = false;
+  }
+  if (!ok) {
+    error = "cannot write " + target.string() + ": " + std::strerror(savedErrno ? savedErrno : errno);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY); dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
+}
+
+// ---- the import check -----------------------------------------------------------------
+
+struct ImportProblems {
+  std::vector<std::string> lines;
+  void add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// nlohmann keeps the last of two equal member names silently; a backup with a key given
+// twice is a mistake worth naming.
+struct DuplicateFinder {
+  struct Level {
+    std::set<std::string> seen;
+    std::string current;
+  };
+  std::vector<Level> levels;
+  ImportProblems* problems;
+
+  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (event == E::object_start || event == E::array_start) levels.emplace_back();
+    if ((event == E::object_end || event == E::array_end) && !levels.empty()) levels.pop_back();
+    if (event == E::key && !levels.empty()) {
+      std::string name = parsed.get<std::string>();
+      levels.back().current = name;
+      if (!levels.back().seen.insert(name).second) problems->add(Describe(name));
+    }
+    return true;
+  }
+
+  std::string Describe(const std::string& name) const {
+    if (levels.size() == 2 && levels[0].current == "keys") return "key \"" + name + "\": given twice";
+    if (levels.size() == 3 && levels[0].current == "keys") {
+      return "key \"" + levels[1].current + "\": \"" + name + "\" given twice";
+    }
+    return "member \"" + name + "\" given twice";
+  }
+};
+
+std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::json& v, ImportProblems& problems) {
+  std::string where = "key \"" + Escape(key) + "\": ";
+  if (!v.is_object() || v.size() != 1) {
+    problems.add(where + "expected one kind and its value, such as {\"int\": 5}, {\"float\": 1.5} or "
+                         "{\"text\": \"en\"}");
+    return std::nullopt;
+  }
+  const std::string& kind = v.begin().key();
+  const nlohmann::json& value = v.begin().value();
+  if (kind == "int") {
+    if (value.is_number_integer()) {
+      bool fits = value.is_number_unsigned()
+                      ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                      : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                            value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (fits) return StoreValue{static_cast<int32_t>(value.get<int64_t>())};
+    }
+    problems.add(where + "int value " + value.dump() + " is not a whole number from -2147483648 to 2147483647");
+    return std::nullopt;
+  }
+  if (kind == "float") {
+    if (value.is_string()) {
+      const std::string& s = value.get_ref<const std::string&>();
+      if (s == "nan") return StoreValue{std::numeric_limits<float>::quiet_NaN()};
+      if (s == "inf") return StoreValue{std::numeric_limits<float>::infinity()};
+      if (s == "-inf") return StoreValue{-std::numeric_limits<float>::infinity()};
+    } else if (value.is_number()) {
+      double d = value.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+        return StoreValue{static_cast<float>(d)};
+      }
+    }
+    problems.add(where + "float value " + value.dump() + " is not a number within the range of a 32-bit float");
+    return std::nullopt;
+  }
+  if (kind == "text") {
+    if (value.is_string()) return StoreValue{value.get<std::string>()};
+    problems.add(where + "text value " + value.dump() + " is not a string");
+    return std::nullopt;
+  }
+  problems.add(where + "unknown kind \"" + kind + "\" (int, float or text)");
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, StoreValue>> CheckImport(const std::string& text, ImportProblems& problems) {
+  std::vector<std::pair<std::string, StoreValue>> result;
+  nlohmann::json doc;
+  DuplicateFinder duplicates{{}, &problems};
+  try {
+    doc = nlohmann::json::parse(text, std::ref(duplicates));
+  } catch (const nlohmann::json::parse_error& e) {
+    problems.add(std::string("not valid JSON: ") + e.what());
+    return result;
+  }
+  if (!doc.is_object()) {
+    problems.add("expected an object with \"format\", \"version\" and \"keys\"");
+    return result;
+  }
+  if (!doc.contains("format") || doc["format"] != kFormatName) {
+    problems.add(std::string("\"format\" is not \"") + kFormatName + "\": not a prefs export");
+  }
+  if (!doc.contains("version") || !doc["version"].is_number_integer()) {
+    problems.add("\"version\" is missing or not a whole number");
+  } else if (doc["version"] != kFormatVersion) {
+    problems.add("\"version\" " + doc["version"].dump() + " is not known here (this game reads version " +
+                 std::to_string(kFormatVersion) + ")");
+  }
+  if (!doc.contains("keys") || !doc["keys"].is_object()) {
+    problems.add("\"keys\" is missing or not an object");
+    return result;
+  }
+  for (const auto& [key, value] : doc["keys"].items()) {
+    if (auto v = ImportValue(key, value, problems)) result.emplace_back(key, std::move(*v));
+  }
+  return result;
+}
+
+// ---- the commands ---------------------------------------------------------------------
+
+class Command {
+ public:
+  Command(const fs::path& dataDir, std::ostream& out, std::ostream& err) : dataDir_(dataDir), out_(out), err_(err) {}
+
+  int Run(const std::vector<std::string>& a) {
+    if (a.size() == 1 && a[0] == "list") return List();
+    if (a.size() == 2 && a[0] == "get") return Get(a[1]);
+    if (a.size() == 4 && a[0] == "set") return Set(a[1], a[2], a[3]);
+    if (a.size() == 2 && a[0] == "export") return Export(a[1]);
+    if (a.size() == 2 && a[0] == "import") return Import(a[1]);
+    if (a.size() == 1 && (a[0] == "help" || a[0] == "--help" || a[0] == "-h")) {
+      out_ << kUsage;
+      return kOk;
+    }
+    if (a.empty()) {
+      err_ << "prefs: which command?\n";
+    } else if (a[0] == "list" || a[0] == "get" || a[0] == "set" || a[0] == "export" || a[0] == "import") {
+      err_ << "prefs: wrong number of words for \"" << a[0] << "\"\n";
+    } else {
+      err_ << "prefs: unknown command \"" << a[0] << "\"\n";
+    }
+    err_ << kUsage;
+    return kBadInput;
+  }
+
+ private:
+  // Opens the store; reports a file set aside at open, and refuses to work on a store that
+  // only lives in memory (a listing would show nothing, a write would be lost).
+  eng::SqliteStore* OpenStore() {
+    eng::SqliteStore::Options options;
+    options.busyTimeout = std::chrono::milliseconds(5000);  // the game may be saving right now
+    store_.emplace(eng::StoreFilePath(dataDir_), options);
+    if (const auto& notice = store_->RecoveryNotice()) err_ << "prefs: " << *notice << "\n";
+    if (!store_->IsOpen()) {
+      err_ << "prefs: cannot open the store " << store_->File().string() << "\n";
+      return nullptr;
+    }
+    return &*store_;
+  }
+
+  int List() {
+    eng::SqliteStore* store = OpenStore();
+    if (!store) return kFailed;
+    for (const eng::StoreEntry& e : store->Entries()) {
+      out_ << Escape(e.key) << '\t' << KindName(e.kind()) << '\t' << ListValue(e.value) << '\n';
+    }
+    return kOk;
+  }
+
+  int Get(const std::string& key) {
+    eng::SqliteStore* store = OpenStore();
+    if (!store) return kFailed;
+    auto entry = store->Entry(key);
+    if (!entry) {
+      err_ << "prefs: no key \"" << Escape(key) << "\"\n";
+      return kFailed;
+    }
+    out_ << PlainValue(entry->value) << '\n';
+    return kOk;
+  }
+
+  int Set(const std::string& key, const std::string& kind, const std::string& text) {
+    std::string error;
+    std::optional<StoreValue> value = ParseValue(kind, text, error);
+    if (!value) {
+      err_ << "prefs: set " << Escape(key) << ": " << error << "; nothing changed\n";
+      return kBadInput;
+    }
+    eng::SqliteStore* store = OpenStore();
+    if (!store) return kFailed;
+    if (auto old = store->Entry(key); old && old->kind() != static_cast<ValueKind>(value->index())) {
+      err_ << "prefs: note: \"" << Escape(key) << "\" held " << KindName(old->kind()) << ", now "
+           << KindName(static_cast<ValueKind>(value->index())) << "\n";
+    }
+    Apply(*store, key, *value);
+    if (!store->Save()) {
+      err_ << "prefs: could not save the store; nothing changed\n";
+      return kFailed;
+    }
+    return kOk;
+  }
+
+  int Export(const fs::path& file) {
+    eng::SqliteStore* store = OpenStore();
+    if (!store) return kFailed;
+    nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+    std::vector<eng::StoreEntry> entries = store->Entries();
+    for (const eng::StoreEntry& e : entries) {
+      if (!IsValidJsonText(e.key)) {
+        err_ << "prefs: export: key \"" << Escape(e.key) << "\" is not UTF-8 text; nothing written\n";
+        return kFailed;
+      }
+      if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
+        keys[e.key] = {{"int", *n}};
+      } else if (const float* f = std::get_if<float>(&e.value)) {
+        keys[e.key] = {{"float", FloatToJson(*f)}};
+      } else {
+        const std::string& s = std::get<std::string>(e.value);
+        if (!IsValidJsonText(s)) {
+          err_ << "prefs: export: the text of \"" << Escape(e.key) << "\" is not UTF-8; nothing written\n";
+          return kFailed;
+        }
+        keys[e.key] = {{"text", s}};
+      }
+    }
+    nlohmann::ordered_json doc;
+    doc["format"] = kFormatName;
+    doc["version"] = kFormatVersion;
+    doc["keys"] = std::move(keys);
+    std::string error;
+    if (!WriteFileAtomically(file, doc.dump(2) + "\n", error)) {
+      err_ << "prefs: export: " << error << "\n";
+      return kFailed;
+    }
+    out_ << "exported " << entries.size() << " keys to " << file.string() << "\n";
+    return kOk;
+  }
+
+  int Import(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+      err_ << "prefs: import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+      return kFailed;
+    }
+    ImportProblems problems;
+    auto values = CheckImport(text.str(), problems);
+    if (!problems.lines.empty()) {
+      constexpr size_t kShown = 20;
+      for (size_t i = 0; i < problems.lines.size() && i < kShown; ++i) {
+        err_ << "prefs: import " << file.string() << ": " << problems.lines[i] << "\n";
+      }
+      if (problems.lines.size() > kShown) err_ << "prefs: ... and " << problems.lines.size() - kShown << " more\n";
+      err_ << "prefs: import: nothing changed\n";
+      return kBadInput;
+    }
+    eng::SqliteStore* store = OpenStore();
+    if (!store) return kFailed;
+    for (const auto& [key, value] : values) Apply(*store, key, value);
+    if (!store->Save()) {
+      err_ << "prefs: import: could not save the store; nothing changed\n";
+      return kFailed;
+    }
+    out_ << "imported " << values.size() << " keys from " << file.string() << "\n";
+    return kOk;
+  }
+
+  static void Apply(eng::Store& store, const std::string& key, const StoreValue& value) {
+    if (const int32_t* n = std::get_if<int32_t>(&value)) store.SetInt(key, *n);
+    else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+    else store.SetString(key, std::get<std::string>(value));
+  }
+
+  fs::path dataDir_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<eng::SqliteStore> store_;
+};
+
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
+                    std::ostream& err) {
+  return Command(dataDir, out, err).Run(args);
+}
+
+bool IsPrefsCommandLine(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data-dir") {
+      ++i;
+    } else if (!args[i].starts_with("--data-dir=")) {
+      return args[i] == "prefs";
+    }
+  }
+  return false;
+}
+
+int RunPrefsCommandLine(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  std::optional<fs::path> dataDir;
+  std::string error;
+  if (!eng::TakeDataDirFlag(args, dataDir, error)) {
+    err << "prefs: " << error << "\n" << kUsage;
+    return kBadInput;
+  }
+  if (!args.empty() && args[0] == "prefs") args.erase(args.begin());
+  eng::log::setEchoInfo(false);  // the command's own lines are its output
+  return RunPrefsCommand(args, eng::ResolveDataDir(dataDir), out, err);
+}
+
+}  // namespace game

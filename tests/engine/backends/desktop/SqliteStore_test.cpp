@@ -1,0 +1,415 @@
+#include "engine/backends/desktop/SqliteStore.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/backends/headless/MemoryStore.hpp"
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::SqliteStore;
+using test_support::LogCapture;
+using test_support::TempDir;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = -1) {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out | (at < 0 ? std::ios::trunc : std::ios::openmode{}));
+  if (at >= 0) f.seekp(at);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on the file through a connection of the test's own; returns the first column
+// of the first row ("" when none).
+std::string Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  for (const char* rest = sql.c_str(); *rest;) {
+    if (sqlite3_prepare_v2(db, rest, -1, &stmt, &rest) != SQLITE_OK) {
+      result = std::string("error: ") + sqlite3_errmsg(db);
+      break;
+    }
+    if (!stmt) break;
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// ---- kind rules, shared by the real store and the test double -------------------------
+
+struct StoreMaker {
+  const char* name;
+  std::function<std::unique_ptr<eng::Store>(const fs::path& dir)> make;
+};
+
+class StoreKinds : public testing::TestWithParam<StoreMaker> {
+ protected:
+  TempDir dir;
+  std::unique_ptr<eng::Store> store = GetParam().make(dir.path());
+};
+
+TEST_P(StoreKinds, ReadsOfAbsentKeysAndOtherKindsGiveTheReadersDefault) {
+  struct Case {
+    const char* key;
+    std::function<void(eng::Store&)> write;
+    bool has;
+    int32_t asInt;
+    float asFloat;
+    std::string asText;
+  };
+  const Case cases[] = {
+      {"Absent", [](eng::Store&) {}, false, -1, -1.5f, "def"},
+      {"Int", [](eng::Store& s) { s.SetInt("Int", 7); }, true, 7, -1.5f, "def"},
+      {"Float", [](eng::Store& s) { s.SetFloat("Float", 2.25f); }, true, -1, 2.25f, "def"},
+      {"Text", [](eng::Store& s) { s.SetString("Text", "7"); }, true, -1, -1.5f, "7"},
+      {"EmptyText", [](eng::Store& s) { s.SetString("EmptyText", ""); }, true, -1, -1.5f, ""},
+      // A later write of another kind replaces the kind.
+      {"IntThenText", [](eng::Store& s) { s.SetInt("IntThenText", 3); s.SetString("IntThenText", "x"); }, true, -1,
+       -1.5f, "x"},
+      {"TextThenFloat", [](eng::Store& s) { s.SetString("TextThenFloat", "x"); s.SetFloat("TextThenFloat", 0.5f); },
+       true, -1, 0.5f, "def"},
+      // Keys are case-sensitive: "coin" is another key than "Coin".
+      {"coin", [](eng::Store& s) { s.SetInt("Coin", 9); }, false, -1, -1.5f, "def"},
+  };
+  for (const Case& c : cases) c.write(*store);
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + (round ? " after save and reopen" : ""));
+      EXPECT_EQ(store->HasKey(c.key), c.has);
+      EXPECT_EQ(store->GetInt(c.key, -1), c.asInt);
+      EXPECT_EQ(store->GetFloat(c.key, -1.5f), c.asFloat);
+      EXPECT_EQ(store->GetString(c.key, "def"), c.asText);
+    }
+    ASSERT_TRUE(store->Save());
+    if (std::string(GetParam().name) == "Memory") break;
+    store.reset();
+    store = GetParam().make(dir.path());
+  }
+}
+
+TEST_P(StoreKinds, EntriesAreSortedWithTheirKinds) {
+  store->SetString("b", "x");
+  store->SetInt("a", 1);
+  store->SetFloat("B", 2.0f);
+  auto entries = store->Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "B");
+  EXPECT_EQ(entries[0].kind(), eng::ValueKind::Float);
+  EXPECT_EQ(entries[1].key, "a");
+  EXPECT_EQ(entries[1].kind(), eng::ValueKind::Int);
+  EXPECT_EQ(entries[2].key, "b");
+  EXPECT_EQ(entries[2].kind(), eng::ValueKind::Text);
+  EXPECT_EQ(store->Entry("b")->value, eng::StoreValue{std::string("x")});
+  EXPECT_FALSE(store->Entry("c").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreKinds,
+    testing::Values(StoreMaker{"Sqlite",
+                               [](const fs::path& dir) { return std::make_unique<SqliteStore>(dir / "prefs.sqlite"); }},
+                    StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<eng::MemoryStore>(); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- persistence ----------------------------------------------------------------------
+
+TEST(SqliteStore, ValuesSurviveReopeningBitForBit) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  const float floats[] = {0.1f,
+                          1.0f / 3.0f,
+                          -0.0f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::infinity(),
+                          std::bit_cast<float>(0x7fc00123u)};  // a NaN with a payload
+  const std::string texts[] = {"", "101_1", "5", "line\nbreak\ttab", std::string("nul\0inside", 10), "한국어 テキスト"};
+  {
+    SqliteStore store(file);
+    EXPECT_TRUE(store.Save()) << "nothing changed: nothing to write";
+    for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(texts); ++i) store.SetString("t" + std::to_string(i), texts[i]);
+    store.SetInt("min", std::numeric_limits<int32_t>::min());
+    store.SetInt("max", std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(store.Save());
+  }
+  SqliteStore store(file);
+  EXPECT_FALSE(store.RecoveryNotice().has_value());
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat("f" + std::to_string(i))), std::bit_cast<uint32_t>(floats[i]))
+        << "float " << i;
+  }
+  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(store.GetString("t" + std::to_string(i)), texts[i]);
+  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Sql(file, "PRAGMA user_version"), std::to_string(SqliteStore::kSchemaVersion));
+  EXPECT_EQ(Sql(file, "PRAGMA journal_mode"), "wal");
+}
+
+// ---- broken files ---------------------------------------------------------------------
+
+struct BrokenFile {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+class SqliteStoreBrokenFile : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(SqliteStoreBrokenFile, IsMovedAsideKeptWholeAndAFreshStoreStarts) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  GetParam().make(file);
+  ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+  const std::string original = ReadBytes(file);
+  ASSERT_FALSE(original.empty());
+
+  LogCapture log;
+  {
+    SqliteStore store(file);
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.Entries().empty());
+    ASSERT_TRUE(store.RecoveryNotice().has_value());
+    ASSERT_TRUE(store.SetAsidePath().has_value());
+    const fs::path aside = *store.SetAsidePath();
+    EXPECT_EQ(aside.parent_path(), dir.path());
+    EXPECT_TRUE(aside.filename().string().starts_with("prefs-broken-")) << aside;
+    EXPECT_TRUE(ReadBytes(aside) == original) << "the file moved aside is not the one found";
+    EXPECT_NE(store.RecoveryNotice()->find(aside.filename().string()), std::string::npos);
+    EXPECT_EQ(store.RecoveryNotice()->find('\n'), std::string::npos);
+    EXPECT_TRUE(log.has("store: error:", "moved it to")) << testing::PrintToString(log.lines());
+    store.SetInt("CoinAmount", 5);
+    EXPECT_TRUE(store.Save());
+  }
+  SqliteStore again(file);
+  EXPECT_FALSE(again.RecoveryNotice().has_value());
+  EXPECT_EQ(again.GetInt("CoinAmount"), 5);
+}
+
+void MakeStoreWithKeys(const fs::path& file, int keys) {
+  SqliteStore store(file);
+  for (int i = 0; i < keys; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+  ASSERT_TRUE(store.Save());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteStoreBrokenFile,
+    testing::Values(
+        BrokenFile{"NotSqlite", [](const fs::path& f) { WriteBytes(f, "CoinAmount=5\nthis is no database\n"); }},
+        BrokenFile{"AnotherSchema",
+                   [](const fs::path& f) { Sql(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1)"); }},
+        BrokenFile{"NewerSchemaVersion",
+                   [](const fs::path& f) {
+                     MakeStoreWithKeys(f, 3);
+                     Sql(f, "PRAGMA user_version=99");
+                   }},
+        BrokenFile{"ValueOfNoKnownKind",
+                   [](const fs::path& f) {
+                     MakeStoreWithKeys(f, 3);
+                     Sql(f, "PRAGMA ignore_check_constraints=1; INSERT INTO prefs VALUES('odd', 7, x'00')");
+                   }},
+        BrokenFile{"DamagedPages",
+                   [](const fs::path& f) {
+                     MakeStoreWithKeys(f, 400);
+                     WriteBytes(f, std::string(4096, '\x5a'), 2 * 4096);  // the third page
+                   }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- failures that are not the file's fault -------------------------------------------
+
+TEST(SqliteStore, AStoreThatCannotOpenLeavesTheFileAloneAndOpensAtALaterSave) {
+  TempDir dir;
+  const fs::path blocker = dir / "data";
+  WriteBytes(blocker, "a file where the data folder should be");
+  LogCapture log;
+  SqliteStore store(blocker / "prefs.sqlite");
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_FALSE(store.RecoveryNotice().has_value());
+  store.SetInt("CoinAmount", 12);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.has("store: error:", "save failed")) << testing::PrintToString(log.lines());
+  EXPECT_EQ(store.GetInt("CoinAmount"), 12);
+  EXPECT_EQ(ReadBytes(blocker), "a file where the data folder should be");
+
+  fs::remove(blocker);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_EQ(SqliteStore(blocker / "prefs.sqlite").GetInt("CoinAmount"), 12);
+}
+
+TEST(SqliteStore, ASaveBlockedByAnotherWriterIsKeptAndRetried) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  SqliteStore::Options options;
+  options.busyTimeout = std::chrono::milliseconds(10);
+  SqliteStore store(file, options);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  store.SetInt("CoinAmount", 5);
+  store.SetString("Language", "en");
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.has("store: error:", "2 changed keys kept")) << testing::PrintToString(log.lines());
+  EXPECT_EQ(store.GetInt("CoinAmount"), 5);
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.SetInt("CoinAmount", 6);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'CoinAmount'"), "6");
+  EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'Language'"), "en");
+}
+
+TEST(SqliteStore, AFullDiskKeepsTheChangesAndTheFileAsItWas) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  SqliteStore::Options options;
+  options.maxPageCount = 6;  // a few pages: room for small keys, not for a big text
+  SqliteStore store(file, options);
+  store.SetInt("CoinAmount", 1);
+  ASSERT_TRUE(store.Save());
+
+  LogCapture log;
+  store.SetInt("CoinAmount", 2);
+  store.SetString("Big", std::string(100000, 'x'));
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.has("store: error:", "full")) << testing::PrintToString(log.lines());
+  EXPECT_EQ(store.GetInt("CoinAmount"), 2);
+  EXPECT_EQ(store.GetString("Big").size(), 100000u);
+  EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'CoinAmount'"), "1") << "no half-written save";
+
+  store.SetString("Big", "small again");  // the retry carries CoinAmount from the failed save
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'CoinAmount'"), "2");
+  EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'Big'"), "small again");
+}
+
+// ---- checkpoints ----------------------------------------------------------------------
+
+TEST(SqliteStore, SavesLeaveCheckpointsToTheWorker) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  SqliteStore::Options options;
+  options.checkpointPages = 1 << 30;
+  options.checkpointIdle = std::chrono::milliseconds(0);
+  SqliteStore store(file, options);
+  const auto before = fs::file_size(file);
+  for (int i = 0; i < 300; ++i) {
+    store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(fs::file_size(file), before) << "a save copied the WAL back itself";
+  EXPECT_GT(fs::file_size(file.string() + "-wal"), 300u * 100u);
+
+  store.Checkpoint();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (fs::file_size(file) == before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(fs::file_size(file), before + 300u * 100u) << "the worker did not checkpoint";
+}
+
+// ---- the kill test --------------------------------------------------------------------
+
+// The child saves in a loop and reports through the pipe each counter whose Save() returned.
+[[noreturn]] void SaveUntilKilled(const fs::path& file, int reportFd) {
+  SqliteStore::Options options;
+  options.checkpointPages = 16;  // checkpoints often, so kills land inside them too
+  options.checkpointIdle = std::chrono::milliseconds(5);
+  SqliteStore store(file, options);
+  int32_t n = store.GetInt("Kill/Counter", 0);
+  for (;;) {
+    ++n;
+    store.SetInt("Kill/Counter", n);
+    store.SetFloat("Kill/Half", static_cast<float>(n) * 0.5f);
+    store.SetString("Kill/Text", "v" + std::to_string(n));
+    store.SetInt("Kill/Spread" + std::to_string(n % 300), n);
+    int32_t report = store.Save() ? n : -1;
+    if (write(reportFd, &report, sizeof report) != sizeof report || report < 0) _exit(3);
+    if (n % 64 == 0) store.Checkpoint();
+  }
+}
+
+TEST(SqliteStore, EverySaveThatReturnedSurvivesAKillAtAnyMoment) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  const unsigned seed = 20250101;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> killAfterUs(2000, 150000);
+
+  int32_t counter = 0;  // what the file held after the previous round
+  int64_t reportedInAll = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      SaveUntilKilled(file, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
+
+    int32_t lastReported = counter;
+    int32_t report = 0;
+    while (read(fds[0], &report, sizeof report) == sizeof report) {
+      ASSERT_GT(report, lastReported);
+      lastReported = report;
+      ++reportedInAll;
+    }
+    close(fds[0]);
+
+    ASSERT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+    SqliteStore store(file);
+    ASSERT_FALSE(store.RecoveryNotice().has_value());
+    counter = store.GetInt("Kill/Counter");
+    // The save in flight at the kill may have landed or not; none that returned is missing.
+    EXPECT_TRUE(counter == lastReported || counter == lastReported + 1)
+        << "file holds " << counter << ", last save that returned " << lastReported;
+    // One save is one transaction: its keys land together.
+    EXPECT_EQ(store.GetFloat("Kill/Half"), static_cast<float>(counter) * 0.5f);
+    if (counter > 0) {
+      EXPECT_EQ(store.GetString("Kill/Text"), "v" + std::to_string(counter));
+      EXPECT_EQ(store.GetInt("Kill/Spread" + std::to_string(counter % 300)), counter);
+    }
+  }
+  EXPECT_GT(reportedInAll, 100) << "the kills came too early to test anything";
+}
+
+}  // namespace
