@@ -24,7 +24,7 @@ int64_t FromBinaryDate(int64_t binary) {
 std::string BinaryDateText(int64_t unixMicros) { return std::to_string(ToBinaryDate(unixMicros)); }
 
 std::optional<int64_t> ParseBinaryDateText(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(text.c_str(), &end, 10);

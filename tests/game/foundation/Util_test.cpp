@@ -96,7 +96,7 @@ TEST(Formatting, AmountsAreCutNeverRounded) {
       {123456789012, "123.G+", "123.G+"},
       {1234567890123, "123.G+", "123.G+"},
       {-1234567, "-1.234M", "-1.23M"},  // the sign is the first character
-      {-12345, "-12345", "-12.34K"},
+      {-12345, "-12345", "-12.3K"},
       {-999, "-999", "-999"},
   };
   for (auto& c : cases) {
