@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Reflect.hpp"
 #include "engine/core/World.hpp"
 
 namespace eng {

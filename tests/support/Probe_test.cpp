@@ -1,6 +1,8 @@
 // Registration and file helpers the core tests share (no tests of its own).
 #include "support/Probe.hpp"
 
+#include "engine/core/Log.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,3 +28,6 @@ void removeTree(const std::string& path) {
 }
 
 }  // namespace testing_support
+
+// Info lines stay off the test output unless VESTORA_TEST_LOG is set; warnings and errors show.
+[[maybe_unused]] static const bool g_quietInfo = (eng::log::setEchoInfo(std::getenv("VESTORA_TEST_LOG") != nullptr), true);
