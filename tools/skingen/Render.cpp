@@ -1,0 +1,278 @@
+#include "Render.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+
+#include <librsvg/rsvg.h>
+#include <nlohmann/json.hpp>
+
+namespace skingen {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GErrorFree {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+}
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int ca = static_cast<int>((a >> shift) & 0xFF);
+    int cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > tolerance) return false;
+  }
+  return true;
+}
+
+int alpha(uint32_t p) { return static_cast<int>(p >> 24); }
+
+nlohmann::ordered_json number(double v) {
+  if (v == std::floor(v)) return static_cast<long long>(v);
+  return v;
+}
+
+// Draws src 9-sliced into the rectangle (dx, dy, dw, dh): corners kept, edges and middle stretched.
+void drawSliced(cairo_t* cr, cairo_surface_t* src, const SpriteSpec& spec, double dx, double dy,
+                double dw, double dh) {
+  const auto& b = spec.border;
+  const double xs[4] = {0, double(b[0]), double(spec.w - b[2]), double(spec.w)};
+  const double ys[4] = {0, double(b[1]), double(spec.h - b[3]), double(spec.h)};
+  const double xd[4] = {dx, dx + b[0], dx + dw - b[2], dx + dw};
+  const double yd[4] = {dy, dy + b[1], dy + dh - b[3], dy + dh};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double sw = xs[i + 1] - xs[i], sh = ys[j + 1] - ys[j];
+      const double tw = xd[i + 1] - xd[i], th = yd[j + 1] - yd[j];
+      if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) continue;
+      cairo_surface_t* part = cairo_surface_create_for_rectangle(src, xs[i], ys[j], sw, sh);
+      cairo_save(cr);
+      cairo_rectangle(cr, xd[i], yd[j], tw, th);
+      cairo_clip(cr);
+      cairo_translate(cr, xd[i], yd[j]);
+      cairo_scale(cr, tw / sw, th / sh);
+      cairo_set_source_surface(cr, part, 0, 0);
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(part);
+    }
+  }
+}
+
+void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 0.97, 0.96, 0.95);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.90, 0.89, 0.88);
+  const double cell = 10;
+  for (int row = 0; row * cell < h; ++row)
+    for (int col = row % 2; col * cell < w; col += 2) cairo_rectangle(cr, x + col * cell, y + row * cell, cell, cell);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+bool sliced(const SpriteSpec& s) { return s.border != std::array<int, 4>{0, 0, 0, 0}; }
+
+}  // namespace
+
+Surface render(const SpriteSpec& spec) {
+  const std::string where = spec.group + "/" + spec.name + " (" + spec.templatePath + ")";
+  GError* raw = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(spec.svg.data()),
+                                                 spec.svg.size(), &raw);
+  if (!handle) {
+    std::unique_ptr<GError, GErrorFree> err(raw);
+    throw ContentError(where + ": SVG rejected: " + (err ? err->message : "unknown error"));
+  }
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.w, spec.h));
+  cairo_t* cr = cairo_create(surface.get());
+  RsvgRectangle viewport{0, 0, double(spec.w), double(spec.h)};
+  const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &raw);
+  cairo_destroy(cr);
+  g_object_unref(handle);
+  if (!ok) {
+    std::unique_ptr<GError, GErrorFree> err(raw);
+    throw ContentError(where + ": SVG could not be drawn: " + (err ? err->message : "unknown error"));
+  }
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
+std::string sliceProblem(const SpriteSpec& spec, cairo_surface_t* image) {
+  if (!spec.checkSlices) return {};
+  const auto& b = spec.border;
+  const int tolerance = 3;
+  if (b[0] > 0 || b[2] > 0) {
+    for (int y = 0; y < spec.h; ++y)
+      for (int x = b[0] + 1; x < spec.w - b[2]; ++x)
+        if (!near(pixel(image, x, y), pixel(image, b[0], y), tolerance))
+          return "columns " + std::to_string(b[0]) + " to " + std::to_string(spec.w - b[2] - 1) +
+                 " stretch but differ at x " + std::to_string(x) + ", y " + std::to_string(y) +
+                 " (widen the left/right border or remove the horizontal variation)";
+  }
+  if (b[1] > 0 || b[3] > 0) {
+    for (int x = 0; x < spec.w; ++x)
+      for (int y = b[1] + 1; y < spec.h - b[3]; ++y)
+        if (!near(pixel(image, x, y), pixel(image, x, b[1]), tolerance))
+          return "rows " + std::to_string(b[1]) + " to " + std::to_string(spec.h - b[3] - 1) +
+                 " stretch but differ at x " + std::to_string(x) + ", y " + std::to_string(y) +
+                 " (widen the top/bottom border or remove the vertical variation)";
+  }
+  return {};
+}
+
+std::string coverageProblem(const SpriteSpec& spec, cairo_surface_t* image) {
+  bool any = false;
+  for (int y = 0; y < spec.h && !any; ++y)
+    for (int x = 0; x < spec.w && !any; ++x) any = alpha(pixel(image, x, y)) > 0;
+  if (!any) return "nothing was drawn";
+  if (spec.bleed) return {};
+  const int limit = 48;  // a faint shadow fringe is fine, a cut-off shape is not
+  for (int x = 0; x < spec.w; ++x)
+    for (int y : {0, spec.h - 1})
+      if (alpha(pixel(image, x, y)) > limit)
+        return "drawn up to the edge at x " + std::to_string(x) + ", y " + std::to_string(y) +
+               " (cut off? mark it \"bleed\" if meant)";
+  for (int y = 0; y < spec.h; ++y)
+    for (int x : {0, spec.w - 1})
+      if (alpha(pixel(image, x, y)) > limit)
+        return "drawn up to the edge at x " + std::to_string(x) + ", y " + std::to_string(y) +
+               " (cut off? mark it \"bleed\" if meant)";
+  return {};
+}
+
+void writeSprites(const fs::path& outRoot, const std::vector<SpriteSpec>& specs,
+                  const std::vector<Surface>& images) {
+  const fs::path uiRoot = outRoot / "sprites" / "ui";
+  // Sprites renamed or removed from the manifest must not linger from an earlier run.
+  if (fs::is_directory(uiRoot)) {
+    for (const auto& dir : fs::directory_iterator(uiRoot)) {
+      if (!dir.is_directory()) continue;
+      for (const auto& f : fs::directory_iterator(dir.path())) {
+        const auto name = f.path().filename().string();
+        if (f.is_regular_file() && (f.path().extension() == ".png" || name == "_sprites.json"))
+          fs::remove(f.path());
+      }
+    }
+  }
+  std::map<std::string, nlohmann::ordered_json> groups;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const SpriteSpec& s = specs[i];
+    const fs::path dir = uiRoot / s.group;
+    fs::create_directories(dir);
+    const fs::path file = dir / (s.name + ".png");
+    if (cairo_surface_write_to_png(images[i].get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error("cannot write " + file.string());
+    nlohmann::ordered_json meta;
+    meta["w"] = s.w;
+    meta["h"] = s.h;
+    meta["pivot"] = {number(s.pivot[0]), number(s.pivot[1])};
+    meta["ppu"] = 100;
+    meta["border"] = {s.border[0], s.border[1], s.border[2], s.border[3]};
+    groups[s.group][s.name] = meta;
+  }
+  for (const auto& [group, sheet] : groups) {
+    const fs::path file = uiRoot / group / "_sprites.json";
+    std::ofstream out(file, std::ios::binary);
+    out << sheet.dump(2) << "\n";
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+  }
+}
+
+void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& specs,
+                       const std::vector<Surface>& images) {
+  const double sheetW = 2200, margin = 30, gap = 22, label = 34, heading = 56;
+
+  struct Cell {
+    size_t sprite;
+    bool stretched;
+    double w, h;  // drawn size
+  };
+  // Lay out first to know the height, then draw.
+  struct Placed {
+    Cell cell;
+    double x, y;
+  };
+  std::vector<std::pair<std::string, double>> headings;
+  std::vector<Placed> placed;
+  double y = margin;
+  std::string group;
+  double x = margin, rowH = 0;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const SpriteSpec& s = specs[i];
+    if (s.group != group) {
+      if (!group.empty()) y += rowH + gap;
+      group = s.group;
+      headings.push_back({group, y});
+      y += heading;
+      x = margin;
+      rowH = 0;
+    }
+    std::vector<Cell> cells{{i, false, double(s.w), double(s.h)}};
+    if (sliced(s)) {
+      const bool horizontal = s.border[0] > 0 || s.border[2] > 0;
+      const bool vertical = s.border[1] > 0 || s.border[3] > 0;
+      cells.push_back({i, true, horizontal ? std::max(s.w * 2.0, s.w + 180.0) : double(s.w),
+                       vertical ? std::max(s.h * 1.8, s.h + 120.0) : double(s.h)});
+    }
+    for (const Cell& c : cells) {
+      const double cw = std::max(c.w, 150.0);
+      if (x + cw > sheetW - margin && x > margin) {
+        x = margin;
+        y += rowH + gap;
+        rowH = 0;
+      }
+      placed.push_back({c, x, y});
+      x += cw + gap;
+      rowH = std::max(rowH, c.h + label);
+    }
+  }
+  const double sheetH = y + rowH + margin;
+
+  Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(sheetW), int(sheetH)));
+  cairo_t* cr = cairo_create(sheet.get());
+  cairo_set_source_rgb(cr, 1.0, 0.972, 0.937);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  for (const auto& [name, hy] : headings) {
+    cairo_set_source_rgb(cr, 0.48, 0.31, 0.37);
+    cairo_set_font_size(cr, 30);
+    cairo_move_to(cr, margin, hy + 36);
+    cairo_show_text(cr, name.c_str());
+  }
+  cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  for (const Placed& p : placed) {
+    const SpriteSpec& s = specs[p.cell.sprite];
+    cairo_surface_t* img = images[p.cell.sprite].get();
+    checkerboard(cr, p.x, p.y, p.cell.w, p.cell.h);
+    if (p.cell.stretched) {
+      drawSliced(cr, img, s, p.x, p.y, p.cell.w, p.cell.h);
+    } else {
+      cairo_set_source_surface(cr, img, p.x, p.y);
+      cairo_paint(cr);
+    }
+    const std::string text = p.cell.stretched ? "  (9-slice stretched)" : s.name + "  " +
+                             std::to_string(s.w) + "x" + std::to_string(s.h);
+    cairo_set_source_rgb(cr, 0.42, 0.30, 0.35);
+    cairo_set_font_size(cr, 15);
+    cairo_move_to(cr, p.x, p.y + p.cell.h + 21);
+    cairo_show_text(cr, text.c_str());
+  }
+  cairo_destroy(cr);
+  fs::create_directories(file.parent_path());
+  if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace skingen
