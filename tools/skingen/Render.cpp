@@ -192,7 +192,8 @@ void writeSprites(const fs::path& outRoot, const std::vector<SpriteSpec>& specs,
 
 void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& specs,
                        const std::vector<Surface>& images) {
-  const double sheetW = 2200, margin = 30, gap = 22, label = 34, heading = 56;
+  const double sheetW = 1600, margin = 30, gap = 22, label = 34, heading = 56;
+  const double maxSide = 300;  // big pictures are shown scaled down so the sheet stays readable
 
   struct Cell {
     size_t sprite;
@@ -226,7 +227,11 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
       cells.push_back({i, true, horizontal ? std::max(s.w * 2.0, s.w + 180.0) : double(s.w),
                        vertical ? std::max(s.h * 1.8, s.h + 120.0) : double(s.h)});
     }
-    for (const Cell& c : cells) {
+    for (Cell& c : cells) {
+      const double limit = c.stretched ? sheetW - 2 * margin : maxSide;
+      const double scale = std::min(1.0, limit / std::max(c.w, c.h));
+      c.w *= scale;
+      c.h *= scale;
       const double cw = std::max(c.w, 150.0);
       if (x + cw > sheetW - margin && x > margin) {
         x = margin;
@@ -256,12 +261,19 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
     const SpriteSpec& s = specs[p.cell.sprite];
     cairo_surface_t* img = images[p.cell.sprite].get();
     checkerboard(cr, p.x, p.y, p.cell.w, p.cell.h);
+    // A scaled-down cell is drawn at full size and shrunk, so stretched slices keep their corners.
+    const double full = p.cell.stretched ? std::max(p.cell.w / s.w, p.cell.h / s.h) : p.cell.w / s.w;
+    const double scale = std::min(1.0, p.cell.stretched ? 1.0 : full);
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
     if (p.cell.stretched) {
-      drawSliced(cr, img, s, p.x, p.y, p.cell.w, p.cell.h);
+      drawSliced(cr, img, s, 0, 0, p.cell.w, p.cell.h);
     } else {
-      cairo_set_source_surface(cr, img, p.x, p.y);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, img, 0, 0);
       cairo_paint(cr);
     }
+    cairo_restore(cr);
     const std::string text = p.cell.stretched ? "  (9-slice stretched)" : s.name + "  " +
                              std::to_string(s.w) + "x" + std::to_string(s.h);
     cairo_set_source_rgb(cr, 0.42, 0.30, 0.35);

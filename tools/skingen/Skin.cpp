@@ -51,7 +51,7 @@ Vars readVars(const json& obj, const std::string& where) {
 }
 
 bool validName(const std::string& s) {
-  static const std::regex re("[a-z0-9_]+");
+  static const std::regex re("[A-Za-z0-9_]+");
   return std::regex_match(s, re);
 }
 
@@ -179,7 +179,7 @@ std::vector<SpriteSpec> loadSkin(const fs::path& root) {
       spec.name = substitute(e["name"].get<std::string>(), scopes, root, where);
       const std::string at_ = where + " -> " + spec.group + "/" + spec.name;
       if (!validName(spec.group) || !validName(spec.name))
-        throw ContentError(at_ + ": group and sprite names use a-z, 0-9 and _ only");
+        throw ContentError(at_ + ": group and sprite names use letters, digits and _ only");
       if (!seen.insert(spec.group + "/" + spec.name).second)
         throw ContentError(at_ + ": sprite defined twice");
       spec.templatePath = substitute(e["svg"].get<std::string>(), scopes, root, at_);
