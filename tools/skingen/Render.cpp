@@ -87,7 +87,7 @@ bool sliced(const SpriteSpec& s) { return s.border != std::array<int, 4>{0, 0, 0
 }  // namespace
 
 Surface render(const SpriteSpec& spec) {
-  const std::string where = spec.group + "/" + spec.name + " (" + spec.templatePath + ")";
+  const std::string where = "content/ui/" + spec.templatePath + ": sprite " + spec.group + "/" + spec.name;
   GError* raw = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(spec.svg.data()),
                                                  spec.svg.size(), &raw);
