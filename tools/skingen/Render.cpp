@@ -287,4 +287,102 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
     throw std::runtime_error("cannot write " + file.string());
 }
 
+void writeMockup(const fs::path& file, const std::vector<SpriteSpec>& specs, const std::vector<Surface>& images) {
+  const double scale = 0.5;
+  Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(1080 * scale), int(1920 * scale)));
+  cairo_t* cr = cairo_create(sheet.get());
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_rgb(cr, 1.0, 0.972, 0.937);
+  cairo_paint(cr);
+  auto find = [&](const std::string& id) -> size_t {
+    for (size_t i = 0; i < specs.size(); ++i)
+      if (specs[i].group + "/" + specs[i].name == id) return i;
+    return specs.size();
+  };
+  // Draws a sprite at (x, y); a size other than its own stretches it, 9-sliced when it has a border.
+  auto put = [&](const std::string& id, double x, double y, double w = 0, double h = 0) {
+    const size_t i = find(id);
+    if (i == specs.size()) return;
+    const SpriteSpec& s = specs[i];
+    if (w <= 0) w = s.w;
+    if (h <= 0) h = s.h;
+    if (sliced(s)) {
+      drawSliced(cr, images[i].get(), s, x, y, w, h);
+      return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / s.w, h / s.h);
+    cairo_set_source_surface(cr, images[i].get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  };
+  // Labels are in the warm ink: white on the pastel faces would be too faint to read.
+  auto text = [&](const std::string& t, double x, double y, double size, bool centre = false) {
+    cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, t.c_str(), &ext);
+    cairo_set_source_rgb(cr, 0.48, 0.31, 0.37);
+    cairo_move_to(cr, centre ? x - ext.width / 2 - ext.x_bearing : x, y);
+    cairo_show_text(cr, t.c_str());
+  };
+
+  put("loading/backdrop", 0, 0, 1080, 1920);
+  put("panels/bar_top", 0, 0, 1080, 200);
+  const char* currencies[] = {"coin", "jewel", "colourpass"};
+  const char* amounts[] = {"12.3K", "45", "7"};
+  for (int k = 0; k < 3; ++k) {
+    const double x = 40 + k * 340;
+    put("panels/balance", x + 30, 56, 290, 84);
+    put(std::string("currency/") + currencies[k], x, 46);
+    text(amounts[k], x + 120, 112, 38);
+    put("buttons/round_plus", x + 250, 50, 96, 96);
+  }
+  const char* cats[] = {"hair", "eyebrow", "eye", "mouth", "top", "pants", "onepiece", "shoes", "accA"};
+  for (int k = 0; k < 9; ++k)
+    put(std::string("tabs/tab_") + cats[k] + (k == 0 ? "_on" : "_off"), 24, 220 + k * 150);
+  put("badges/dot", 134, 820);
+  put("panels/inset", 190, 226, 866, 1440);
+  put("sliders/scroll_track", 1020, 250, 24, 1390);
+  put("sliders/scroll_handle", 1020, 250, 24, 420);
+  for (int k = 0; k < 25; ++k) {
+    const double x = 212 + (k % 5) * 160, y = 250 + (k / 5) * 176;
+    put(k == 6 ? "frames/item_selected" : "frames/item_normal", x, y, 150, 150);
+    const int way = k % 5;
+    if (k % 3 == 1) {
+      put("frames/item_veil", x, y, 150, 150);
+      put("marks/lock", x + 40, y + 36);
+    }
+    if (k % 4 == 0) put("marks/new", x - 8, y - 10, 84, 45);
+    if (k % 2 == 0) put("marks/colour", x + 100, y + 100, 48, 45);
+    if (way >= 1 && k % 3 == 1) {
+      const char* tags[] = {"", "tag_video", "tag_game", "tag_coin", "tag_jewel"};
+      put("tags/tag_badge", x + 10, y + 112, 130, 52);
+      put(std::string("tags/") + tags[way], x + 4, y + 104, 64, 64);
+      if (way >= 2) text(way == 3 ? "300" : "5", x + 72, y + 150, 28);
+    }
+  }
+  put("panels/bar_bottom", 0, 1700, 1080, 220);
+  const char* buttons[] = {"round_home", "round_reset", "round_camera", "round_save", "round_shop", "round_sound_on"};
+  for (int k = 0; k < 6; ++k) put(std::string("buttons/") + buttons[k], 60 + k * 166, 1762);
+
+  put("panels/dim", 0, 0, 1080, 1920);
+  put("panels/popup", 130, 640, 820, 640);
+  put("panels/title", 250, 580, 580, 120);
+  text("Notice", 540, 652, 46, true);
+  text("Are you sure you want to", 540, 820, 40, true);
+  text("unlock the selected color?", 540, 876, 40, true);
+  put("currency/colourpass_large", 444, 900);
+  put("buttons/btn_cream", 190, 1120, 330, 120);
+  put("buttons/btn_pink", 560, 1120, 330, 120);
+  text("No", 355, 1190, 42, true);
+  text("Yes", 725, 1190, 42, true);
+  put("buttons/round_close", 860, 600, 110, 110);
+  cairo_destroy(cr);
+  fs::create_directories(file.parent_path());
+  if (cairo_surface_write_to_png(sheet.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + file.string());
+}
+
 }  // namespace skingen

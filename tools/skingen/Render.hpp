@@ -36,4 +36,9 @@ void writeSprites(const std::filesystem::path& outRoot, const std::vector<Sprite
 void writeContactSheet(const std::filesystem::path& file, const std::vector<SpriteSpec>& specs,
                        const std::vector<Surface>& images);
 
+// A mock dressing-room screen at the 1080 x 1920 reference size (drawn at half size) built from the
+// skin's own sprites, to judge at a glance whether the pieces belong together.
+void writeMockup(const std::filesystem::path& file, const std::vector<SpriteSpec>& specs,
+                 const std::vector<Surface>& images);
+
 }  // namespace skingen

@@ -1,5 +1,6 @@
 // Generates the interface skin: every sprite of content/ui/skin.json rendered to PNG under
-// <out>/sprites/ui/<group>/, one _sprites.json per group, and a contact sheet of all of them.
+// <out>/sprites/ui/<group>/, one _sprites.json per group, a contact sheet of all of them and a mock
+// screen built from them (<contact>_mockup.png).
 //   vestora_skingen --content content/ui --out build/generated [--contact file.png] [--stamp file]
 #include <chrono>
 #include <cstdio>
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     skingen::writeSprites(out, specs, images);
-    if (!contact.empty()) skingen::writeContactSheet(contact, specs, images);
+    if (!contact.empty()) {
+      skingen::writeContactSheet(contact, specs, images);
+      skingen::writeMockup(contact.parent_path() / (contact.stem().string() + "_mockup.png"), specs, images);
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("skingen: %zu sprites in %.0f ms\n", specs.size(), ms);
     if (!stamp.empty()) {
