@@ -41,11 +41,11 @@ nlohmann::ordered_json number(double v) {
 }
 
 // Draws src 9-sliced into the rectangle (dx, dy, dw, dh): corners kept, edges and middle stretched.
-void drawSliced(cairo_t* cr, cairo_surface_t* src, const SpriteSpec& spec, double dx, double dy,
+void drawSliced(cairo_t* cr, cairo_surface_t* src, const SpriteDef& def, double dx, double dy,
                 double dw, double dh) {
-  const auto& b = spec.border;
-  const double xs[4] = {0, double(b[0]), double(spec.w - b[2]), double(spec.w)};
-  const double ys[4] = {0, double(b[1]), double(spec.h - b[3]), double(spec.h)};
+  const auto& b = def.border;
+  const double xs[4] = {0, double(b[0]), double(def.w - b[2]), double(def.w)};
+  const double ys[4] = {0, double(b[1]), double(def.h - b[3]), double(def.h)};
   const double xd[4] = {dx, dx + b[0], dx + dw - b[2], dx + dw};
   const double yd[4] = {dy, dy + b[1], dy + dh - b[3], dy + dh};
   for (int i = 0; i < 3; ++i) {
@@ -82,22 +82,22 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
-bool sliced(const SpriteSpec& s) { return s.border != std::array<int, 4>{0, 0, 0, 0}; }
+bool sliced(const SpriteDef& s) { return s.border != std::array<int, 4>{0, 0, 0, 0}; }
 
 }  // namespace
 
-Surface render(const SpriteSpec& spec) {
-  const std::string where = "content/ui/" + spec.templatePath + ": sprite " + spec.group + "/" + spec.name;
+Surface render(const SpriteDef& def) {
+  const std::string where = "content/ui/" + def.templatePath + ": sprite " + def.group + "/" + def.name;
   GError* raw = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(spec.svg.data()),
-                                                 spec.svg.size(), &raw);
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(def.svg.data()),
+                                                 def.svg.size(), &raw);
   if (!handle) {
     std::unique_ptr<GError, GErrorFree> err(raw);
     throw ContentError(where + ": SVG rejected: " + (err ? err->message : "unknown error"));
   }
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.w, spec.h));
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, def.w, def.h));
   cairo_t* cr = cairo_create(surface.get());
-  RsvgRectangle viewport{0, 0, double(spec.w), double(spec.h)};
+  RsvgRectangle viewport{0, 0, double(def.w), double(def.h)};
   const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &raw);
   cairo_destroy(cr);
   g_object_unref(handle);
@@ -109,50 +109,50 @@ Surface render(const SpriteSpec& spec) {
   return surface;
 }
 
-std::string sliceProblem(const SpriteSpec& spec, cairo_surface_t* image) {
-  if (!spec.checkSlices) return {};
-  const auto& b = spec.border;
+std::string sliceProblem(const SpriteDef& def, cairo_surface_t* image) {
+  if (!def.checkSlices) return {};
+  const auto& b = def.border;
   const int tolerance = 3;
   if (b[0] > 0 || b[2] > 0) {
-    for (int y = 0; y < spec.h; ++y)
-      for (int x = b[0] + 1; x < spec.w - b[2]; ++x)
+    for (int y = 0; y < def.h; ++y)
+      for (int x = b[0] + 1; x < def.w - b[2]; ++x)
         if (!near(pixel(image, x, y), pixel(image, b[0], y), tolerance))
-          return "columns " + std::to_string(b[0]) + " to " + std::to_string(spec.w - b[2] - 1) +
+          return "columns " + std::to_string(b[0]) + " to " + std::to_string(def.w - b[2] - 1) +
                  " stretch but differ at x " + std::to_string(x) + ", y " + std::to_string(y) +
                  " (widen the left/right border or remove the horizontal variation)";
   }
   if (b[1] > 0 || b[3] > 0) {
-    for (int x = 0; x < spec.w; ++x)
-      for (int y = b[1] + 1; y < spec.h - b[3]; ++y)
+    for (int x = 0; x < def.w; ++x)
+      for (int y = b[1] + 1; y < def.h - b[3]; ++y)
         if (!near(pixel(image, x, y), pixel(image, x, b[1]), tolerance))
-          return "rows " + std::to_string(b[1]) + " to " + std::to_string(spec.h - b[3] - 1) +
+          return "rows " + std::to_string(b[1]) + " to " + std::to_string(def.h - b[3] - 1) +
                  " stretch but differ at x " + std::to_string(x) + ", y " + std::to_string(y) +
                  " (widen the top/bottom border or remove the vertical variation)";
   }
   return {};
 }
 
-std::string coverageProblem(const SpriteSpec& spec, cairo_surface_t* image) {
+std::string coverageProblem(const SpriteDef& def, cairo_surface_t* image) {
   bool any = false;
-  for (int y = 0; y < spec.h && !any; ++y)
-    for (int x = 0; x < spec.w && !any; ++x) any = alpha(pixel(image, x, y)) > 0;
+  for (int y = 0; y < def.h && !any; ++y)
+    for (int x = 0; x < def.w && !any; ++x) any = alpha(pixel(image, x, y)) > 0;
   if (!any) return "nothing was drawn";
-  if (spec.bleed) return {};
+  if (def.bleed) return {};
   const int limit = 48;  // a faint shadow fringe is fine, a cut-off shape is not
-  for (int x = 0; x < spec.w; ++x)
-    for (int y : {0, spec.h - 1})
+  for (int x = 0; x < def.w; ++x)
+    for (int y : {0, def.h - 1})
       if (alpha(pixel(image, x, y)) > limit)
         return "drawn up to the edge at x " + std::to_string(x) + ", y " + std::to_string(y) +
                " (cut off? mark it \"bleed\" if meant)";
-  for (int y = 0; y < spec.h; ++y)
-    for (int x : {0, spec.w - 1})
+  for (int y = 0; y < def.h; ++y)
+    for (int x : {0, def.w - 1})
       if (alpha(pixel(image, x, y)) > limit)
         return "drawn up to the edge at x " + std::to_string(x) + ", y " + std::to_string(y) +
                " (cut off? mark it \"bleed\" if meant)";
   return {};
 }
 
-void writeSprites(const fs::path& outRoot, const std::vector<SpriteSpec>& specs,
+void writeSprites(const fs::path& outRoot, const std::vector<SpriteDef>& sprites,
                   const std::vector<Surface>& images) {
   const fs::path uiRoot = outRoot / "sprites" / "ui";
   // Sprites renamed or removed from the manifest must not linger from an earlier run.
@@ -167,8 +167,8 @@ void writeSprites(const fs::path& outRoot, const std::vector<SpriteSpec>& specs,
     }
   }
   std::map<std::string, nlohmann::ordered_json> groups;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const SpriteSpec& s = specs[i];
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const SpriteDef& s = sprites[i];
     const fs::path dir = uiRoot / s.group;
     fs::create_directories(dir);
     const fs::path file = dir / (s.name + ".png");
@@ -190,7 +190,7 @@ void writeSprites(const fs::path& outRoot, const std::vector<SpriteSpec>& specs,
   }
 }
 
-void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& specs,
+void writeContactSheet(const fs::path& file, const std::vector<SpriteDef>& sprites,
                        const std::vector<Surface>& images) {
   const double sheetW = 1600, margin = 30, gap = 22, label = 34, heading = 56;
   const double maxSide = 300;  // big pictures are shown scaled down so the sheet stays readable
@@ -210,8 +210,8 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
   double y = margin;
   std::string group;
   double x = margin, rowH = 0;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const SpriteSpec& s = specs[i];
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const SpriteDef& s = sprites[i];
     if (s.group != group) {
       if (!group.empty()) y += rowH + gap;
       group = s.group;
@@ -258,7 +258,7 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
   }
   cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (const Placed& p : placed) {
-    const SpriteSpec& s = specs[p.cell.sprite];
+    const SpriteDef& s = sprites[p.cell.sprite];
     cairo_surface_t* img = images[p.cell.sprite].get();
     checkerboard(cr, p.x, p.y, p.cell.w, p.cell.h);
     // A scaled-down cell is drawn at full size and shrunk, so stretched slices keep their corners.
@@ -287,7 +287,7 @@ void writeContactSheet(const fs::path& file, const std::vector<SpriteSpec>& spec
     throw std::runtime_error("cannot write " + file.string());
 }
 
-void writeMockup(const fs::path& file, const std::vector<SpriteSpec>& specs, const std::vector<Surface>& images) {
+void writeMockup(const fs::path& file, const std::vector<SpriteDef>& sprites, const std::vector<Surface>& images) {
   const double scale = 0.5;
   Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(1080 * scale), int(1920 * scale)));
   cairo_t* cr = cairo_create(sheet.get());
@@ -295,15 +295,15 @@ void writeMockup(const fs::path& file, const std::vector<SpriteSpec>& specs, con
   cairo_set_source_rgb(cr, 1.0, 0.972, 0.937);
   cairo_paint(cr);
   auto find = [&](const std::string& id) -> size_t {
-    for (size_t i = 0; i < specs.size(); ++i)
-      if (specs[i].group + "/" + specs[i].name == id) return i;
-    return specs.size();
+    for (size_t i = 0; i < sprites.size(); ++i)
+      if (sprites[i].group + "/" + sprites[i].name == id) return i;
+    return sprites.size();
   };
   // Draws a sprite at (x, y); a size other than its own stretches it, 9-sliced when it has a border.
   auto put = [&](const std::string& id, double x, double y, double w = 0, double h = 0) {
     const size_t i = find(id);
-    if (i == specs.size()) return;
-    const SpriteSpec& s = specs[i];
+    if (i == sprites.size()) return;
+    const SpriteDef& s = sprites[i];
     if (w <= 0) w = s.w;
     if (h <= 0) h = s.h;
     if (sliced(s)) {

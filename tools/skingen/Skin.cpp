@@ -122,7 +122,7 @@ std::string substitute(const std::string& text, const std::vector<const Vars*>& 
   }
 }
 
-std::vector<SpriteSpec> loadSkin(const fs::path& root) {
+std::vector<SpriteDef> loadSkin(const fs::path& root) {
   const fs::path manifestPath = root / "skin.json";
   const std::string manifestName = "content/ui/skin.json";
   json manifest;
@@ -135,7 +135,7 @@ std::vector<SpriteSpec> loadSkin(const fs::path& root) {
   const json& entries = manifest.value("sprites", json());
   if (!entries.is_array()) throw ContentError(manifestName + ": \"sprites\" must be a list");
 
-  std::vector<SpriteSpec> specs;
+  std::vector<SpriteDef> sprites;
   std::set<std::string> seen;
   for (size_t i = 0; i < entries.size(); ++i) {
     const json& e = entries[i];
@@ -174,30 +174,30 @@ std::vector<SpriteSpec> loadSkin(const fs::path& root) {
       const Vars builtins{{"w", std::to_string(size[0])}, {"h", std::to_string(size[1])}};
       const std::vector<const Vars*> scopes{&entryVars, &loopVars, &builtins, &palette};
 
-      SpriteSpec spec;
-      spec.group = substitute(e["group"].get<std::string>(), scopes, root, where);
-      spec.name = substitute(e["name"].get<std::string>(), scopes, root, where);
-      const std::string at_ = where + " -> " + spec.group + "/" + spec.name;
-      if (!validName(spec.group) || !validName(spec.name))
+      SpriteDef def;
+      def.group = substitute(e["group"].get<std::string>(), scopes, root, where);
+      def.name = substitute(e["name"].get<std::string>(), scopes, root, where);
+      const std::string at_ = where + " -> " + def.group + "/" + def.name;
+      if (!validName(def.group) || !validName(def.name))
         throw ContentError(at_ + ": group and sprite names use letters, digits and _ only");
-      if (!seen.insert(spec.group + "/" + spec.name).second)
+      if (!seen.insert(def.group + "/" + def.name).second)
         throw ContentError(at_ + ": sprite defined twice");
-      spec.templatePath = substitute(e["svg"].get<std::string>(), scopes, root, at_);
-      spec.svg = substitute(readText(root / spec.templatePath, at_), scopes, root,
-                            at_ + " in " + spec.templatePath);
-      spec.w = size[0];
-      spec.h = size[1];
-      spec.border = border;
-      spec.pivot = {size[0] / 2.0, size[1] / 2.0};
+      def.templatePath = substitute(e["svg"].get<std::string>(), scopes, root, at_);
+      def.svg = substitute(readText(root / def.templatePath, at_), scopes, root,
+                            at_ + " in " + def.templatePath);
+      def.w = size[0];
+      def.h = size[1];
+      def.border = border;
+      def.pivot = {size[0] / 2.0, size[1] / 2.0};
       if (e.contains("pivot")) {
         const json& p = e["pivot"];
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
           throw ContentError(at_ + ": \"pivot\" must be [x, y] in pixels from the top-left");
-        spec.pivot = {p[0].get<double>(), p[1].get<double>()};
+        def.pivot = {p[0].get<double>(), p[1].get<double>()};
       }
-      spec.checkSlices = e.value("slice_check", true);
-      spec.bleed = e.value("bleed", false);
-      specs.push_back(std::move(spec));
+      def.checkSlices = e.value("slice_check", true);
+      def.bleed = e.value("bleed", false);
+      sprites.push_back(std::move(def));
 
       bool done = true;
       for (size_t a = axes.size(); a-- > 0;) {
@@ -210,7 +210,7 @@ std::vector<SpriteSpec> loadSkin(const fs::path& root) {
       if (done) break;
     }
   }
-  return specs;
+  return sprites;
 }
 
 }  // namespace skingen

@@ -16,7 +16,7 @@ struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct SpriteSpec {
+struct SpriteDef {
   std::string group;  // folder under sprites/ui
   std::string name;
   std::string templatePath;  // relative to content/ui, for messages
@@ -37,6 +37,6 @@ std::string substitute(const std::string& text, const std::vector<const Vars*>& 
                        const std::filesystem::path& root, const std::string& where, int depth = 0);
 
 // Reads root/skin.json and returns every sprite in manifest order. Throws ContentError.
-std::vector<SpriteSpec> loadSkin(const std::filesystem::path& root);
+std::vector<SpriteDef> loadSkin(const std::filesystem::path& root);
 
 }  // namespace skingen

@@ -33,17 +33,17 @@ int main(int argc, char** argv) {
   }
   const auto started = std::chrono::steady_clock::now();
   try {
-    const std::vector<skingen::SpriteSpec> specs = skingen::loadSkin(content);
+    const std::vector<skingen::SpriteDef> sprites = skingen::loadSkin(content);
     std::vector<skingen::Surface> images;
-    images.reserve(specs.size());
+    images.reserve(sprites.size());
     int problems = 0;
-    for (const auto& spec : specs) {
-      images.push_back(skingen::render(spec));
-      for (const std::string& problem : {skingen::coverageProblem(spec, images.back().get()),
-                                         skingen::sliceProblem(spec, images.back().get())}) {
+    for (const auto& def : sprites) {
+      images.push_back(skingen::render(def));
+      for (const std::string& problem : {skingen::coverageProblem(def, images.back().get()),
+                                         skingen::sliceProblem(def, images.back().get())}) {
         if (problem.empty()) continue;
-        std::fprintf(stderr, "skingen: error: content/ui/%s: sprite %s/%s: %s\n", spec.templatePath.c_str(),
-                     spec.group.c_str(), spec.name.c_str(), problem.c_str());
+        std::fprintf(stderr, "skingen: error: content/ui/%s: sprite %s/%s: %s\n", def.templatePath.c_str(),
+                     def.group.c_str(), def.name.c_str(), problem.c_str());
         ++problems;
       }
     }
@@ -51,16 +51,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "skingen: %d problem(s); nothing written\n", problems);
       return 1;
     }
-    skingen::writeSprites(out, specs, images);
+    skingen::writeSprites(out, sprites, images);
     if (!contact.empty()) {
-      skingen::writeContactSheet(contact, specs, images);
-      skingen::writeMockup(contact.parent_path() / (contact.stem().string() + "_mockup.png"), specs, images);
+      skingen::writeContactSheet(contact, sprites, images);
+      skingen::writeMockup(contact.parent_path() / (contact.stem().string() + "_mockup.png"), sprites, images);
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    std::printf("skingen: %zu sprites in %.0f ms\n", specs.size(), ms);
+    std::printf("skingen: %zu sprites in %.0f ms\n", sprites.size(), ms);
     if (!stamp.empty()) {
       std::ofstream s(stamp);
-      s << specs.size() << " sprites\n";
+      s << sprites.size() << " sprites\n";
     }
   } catch (const skingen::ContentError& e) {
     std::fprintf(stderr, "skingen: error: %s\n", e.what());
