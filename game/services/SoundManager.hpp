@@ -33,9 +33,9 @@ class SoundManager : public eng::Service<SoundManager> {
               soundRoulette3 = "soundRoulette3", soundRewardJingle1 = "soundRewardJingle1",
               soundRewardJingle2 = "soundRewardJingle2", soundRewardJingle3 = "soundRewardJingle3";
   std::string tmpClip, tmpClip2;  // the two delayed-effect slots
-  std::vector<std::string> MainBGM{"MainBGM"};
+  std::vector<std::string> MainBGM{"MainBGM_0"};
   // 0 hint stage game, 1 two-of-a-kind, 2 memory quiz.
-  std::vector<std::string> GameBGM{"GameBGM0", "GameBGM1", "GameBGM2"};
+  std::vector<std::string> GameBGM{"GameBGM_0", "GameBGM_1", "GameBGM_2"};
 
   float volume = 0.6f;
   int soundIsOn = 1;

@@ -33,7 +33,7 @@ struct Fixture : test_support::GameWorld {
 TEST(Sound, FreshInstallStartsTheMainMusicWithEffectsOn) {
   Fixture f;
   f.start();
-  EXPECT_EQ(f.heard(), std::vector<std::string>{"music play MainBGM loop volume 0.60"});
+  EXPECT_EQ(f.heard(), std::vector<std::string>{"music play MainBGM_0 loop volume 0.60"});
   f.sound->PlayClick();
   EXPECT_EQ(f.heard(), std::vector<std::string>{"fx one-shot clickAC"});
 }
@@ -70,7 +70,7 @@ TEST(Sound, WithSoundOffAtStartTheGameStaysSilentUntilAScreenChoosesMusic) {
   EXPECT_TRUE(std::none_of(afterToggle.begin(), afterToggle.end(),
                            [](const std::string& l) { return l.find("music play") != std::string::npos; }));
   f.sound->PlayGameBGM(2);
-  EXPECT_EQ(f.heard(), std::vector<std::string>{"music play GameBGM2 loop volume 0.60"});
+  EXPECT_EQ(f.heard(), std::vector<std::string>{"music play GameBGM_2 loop volume 0.60"});
 }
 
 TEST(Sound, DelayedEffectsPlayWhatTheirSlotHoldsWhenTheirTimeIsUp) {
