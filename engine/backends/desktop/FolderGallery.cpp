@@ -1,0 +1,138 @@
+#include "engine/backends/desktop/FolderGallery.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/Log.hpp"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Takes a free name for good: O_EXCL makes two savers in the same second pick different ones.
+bool claim(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::string localStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d_%H%M%S", &tm);
+  return buf;
+}
+
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+class FolderGallery final : public Gallery {
+ public:
+  FolderGallery(ImageCodec& codec, fs::path pictures, int quality)
+      : codec_(codec), pictures_(std::move(pictures)), quality_(quality) {}
+
+  void saveJpeg(const Image& image, const fs::path& file, ExistingFile existing) override {
+    fs::path written;
+    std::string error;
+    if (!write(image, file, existing, written, error)) return fail(error);
+    succeed(written, "Saved " + written.string());
+  }
+
+  void saveToGallery(const Image& image, const std::string& album) override {
+    if (!plainName(album)) return fail("bad album name '" + album + "'");
+    fs::path folder = pictures_ / album;
+    fs::path written;
+    std::string error;
+    if (!write(image, folder / (album + "_" + localStamp() + ".jpg"), ExistingFile::KeepBoth, written, error))
+      return fail(error);
+    succeed(written, "Saved to " + folder.string());
+  }
+
+  void rescan(const fs::path& file) override {
+    log::info("gallery", "media rescan of ", file.string(), ": nothing to do on this host");
+  }
+
+  const fs::path& lastSaved() const override { return last_; }
+
+ private:
+  bool write(const Image& image, const fs::path& file, ExistingFile existing, fs::path& written, std::string& error) {
+    if (!image.valid()) {
+      error = "no picture to save";
+      return false;
+    }
+    if (file.filename().empty()) {
+      error = "no file name in " + file.string();
+      return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) {
+      fs::create_directories(file.parent_path(), ec);
+      if (ec || !fs::is_directory(file.parent_path())) {
+        error = "cannot make folder " + file.parent_path().string() + ": " + (ec ? ec.message() : "not a folder");
+        return false;
+      }
+    }
+    auto bytes = codec_.encodeJpeg(image, quality_, &error);
+    if (bytes.empty()) return false;
+    fs::path target = file;
+    if (existing == ExistingFile::KeepBoth) {
+      target = freeName(file);
+      if (target.empty()) {
+        error = "no free file name beside " + file.string();
+        return false;
+      }
+    }
+    if (!writeFileAtomically(target, bytes, &error)) {
+      if (existing == ExistingFile::KeepBoth) fs::remove(target, ec);  // give the claimed name back
+      return false;
+    }
+    written = target;
+    return true;
+  }
+
+  static fs::path freeName(const fs::path& file) {
+    if (claim(file)) return file;
+    fs::path stem = file.stem();
+    fs::path ext = file.extension();
+    for (int n = 2; n < 10000; ++n) {
+      fs::path candidate = file.parent_path() / (stem.string() + "_" + std::to_string(n) + ext.string());
+      if (claim(candidate)) return candidate;
+      if (errno != EEXIST) break;
+    }
+    return {};
+  }
+
+  void succeed(const fs::path& written, const std::string& message) {
+    last_ = written;
+    log::info("gallery", "saved ", written.string());
+    fireSaved(message);
+  }
+
+  void fail(const std::string& error) {
+    log::warn("gallery", "save failed: ", error);
+    fireFailed(error);
+  }
+
+  ImageCodec& codec_;
+  fs::path pictures_;
+  int quality_;
+  fs::path last_;
+};
+
+}  // namespace
+
+std::unique_ptr<Gallery> createFolderGallery(ImageCodec& codec, fs::path picturesDir, int jpegQuality) {
+  return std::make_unique<FolderGallery>(codec, std::move(picturesDir), jpegQuality);
+}
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+#include "engine/platform/Audio.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/internal/AudioOutput.hpp"
+
+namespace eng {
+
+AudioClip::AudioClip(std::string name, float seconds, std::shared_ptr<audio_internal::ClipData> data)
+    : name_(std::move(name)), seconds_(seconds), data_(std::move(data)) {}
+
+const char* playerName(PlayerId id) {
+  switch (id) {
+    case PlayerId::Music: return "music";
+    case PlayerId::Effects: return "fx";
+    case PlayerId::Effects2: return "fx2";
+  }
+  return "?";
+}
+
+namespace {
+std::string volumeText(float v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
+AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record)
+    : id_(id), output_(output), record_(record) {}
+
+void AudioPlayer::note(std::string line) {
+  record_.push_back(std::string(playerName(id_)) + " " + line);
+  while (record_.size() > Audio::kRecordLimit) record_.pop_front();
+}
+
+void AudioPlayer::setClip(ClipRef clip) {
+  if (clip == clip_) return;
+  if (started_) output_.stopMain(id_);
+  started_ = paused_ = false;
+  clip_ = std::move(clip);
+  note("clip " + (clip_ ? clip_->name() : std::string("none")));
+}
+
+void AudioPlayer::setLoop(bool loop) { loop_ = loop; }
+
+void AudioPlayer::setVolume(float volume) {
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  if (volume == volume_) return;
+  volume_ = volume;
+  note("volume " + volumeText(volume_));
+  output_.setVolume(id_, effectiveVolume());
+}
+
+void AudioPlayer::setMute(bool mute) {
+  if (mute == mute_) return;
+  mute_ = mute;
+  note(mute_ ? "mute" : "unmute");
+  output_.setVolume(id_, effectiveVolume());
+}
+
+void AudioPlayer::play() {
+  if (!clip_) {
+    note("play nothing");
+    return;
+  }
+  output_.playMain(id_, *clip_, loop_, effectiveVolume());
+  started_ = true;
+  paused_ = false;
+  note("play " + clip_->name() + (loop_ ? " loop" : " once") + " volume " + volumeText(volume_) +
+       (mute_ ? " muted" : ""));
+}
+
+void AudioPlayer::pause() {
+  if (!started_ || paused_) return;
+  output_.pauseMain(id_);
+  paused_ = true;
+  note("pause");
+}
+
+void AudioPlayer::unpause() {
+  if (!started_ || !paused_) return;
+  output_.resumeMain(id_);
+  paused_ = false;
+  note("unpause");
+}
+
+void AudioPlayer::stop() {
+  if (started_) output_.stopMain(id_);
+  output_.stopOneShots(id_);
+  started_ = paused_ = false;
+  note("stop");
+}
+
+void AudioPlayer::playOneShot(const ClipRef& clip, float volumeScale) {
+  if (!clip) {
+    note("one-shot nothing");
+    return;
+  }
+  output_.playOneShot(id_, *clip, effectiveVolume(), std::clamp(volumeScale, 0.0f, 1.0f));
+  note("one-shot " + clip->name() + (mute_ ? " muted" : ""));
+}
+
+bool AudioPlayer::isPlaying() const { return started_ && !paused_ && output_.mainSounding(id_); }
+
+Audio::Audio(std::unique_ptr<audio_internal::Output> output, std::string soundDir)
+    : output_(std::move(output)), soundDir_(std::move(soundDir)) {
+  for (PlayerId id : {PlayerId::Music, PlayerId::Effects, PlayerId::Effects2})
+    players_.push_back(std::make_unique<AudioPlayer>(id, *output_, record_));
+}
+
+Audio::~Audio() {
+  // Players stop before the output goes, so no voice outlives its samples.
+  for (auto& p : players_) p->stop();
+  players_.clear();
+}
+
+ClipRef Audio::loadClip(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) {
+    if (auto clip = it->second.lock()) return clip;
+  }
+  // Clip names are plain names inside the sound folder, never paths.
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name == "." || name == "..") {
+    log::warn("audio", "bad clip name '", name, "'");
+    return nullptr;
+  }
+  for (const char* ext : {".wav", ".ogg"}) {
+    std::string path = soundDir_ + "/" + name + ext;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    float seconds = 0;
+    std::string error;
+    auto data = output_->load(path, seconds, error);
+    if (!data) {
+      log::warn("audio", "cannot read clip ", path, ": ", error);
+      return nullptr;
+    }
+    auto clip = std::make_shared<const AudioClip>(name, seconds, std::move(data));
+    cache_[name] = clip;
+    return clip;
+  }
+  // The silent test output can stand in for clips the build has not made.
+  if (!output_->requiresFiles()) {
+    auto clip = std::make_shared<const AudioClip>(name, 1.0f, nullptr);
+    cache_[name] = clip;
+    return clip;
+  }
+  log::warn("audio", "no clip '", name, "' in ", soundDir_);
+  return nullptr;
+}
+
+bool Audio::hasSound() const { return output_->hasSound(); }
+
+std::string defaultSoundDir() { return VESTORA_GENERATED_DIR "/sounds"; }
+
+}  // namespace eng
