@@ -128,6 +128,8 @@ class CurlHttp final : public Http {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "vestora");
+    // This machine's own addresses never go through a proxy from the environment.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_multi_add_handle(multi_, e);
     return t;
   }

@@ -52,7 +52,14 @@ class MixerOutput final : public audio_internal::Output {
 
   std::shared_ptr<audio_internal::ClipData> load(const std::string& path, float& seconds,
                                                  std::string& error) override {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // We close the file ourselves: the mixer's own freeing skips it when the header is bad.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!chunk) {
       error = Mix_GetError();
       return nullptr;

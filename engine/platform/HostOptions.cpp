@@ -1,0 +1,169 @@
+#include "engine/platform/HostOptions.hpp"
+
+#include <cctype>
+
+namespace eng {
+namespace {
+
+bool allOf(std::string_view s, int (*pred)(int)) {
+  for (unsigned char c : s)
+    if (!pred(c)) return false;
+  return !s.empty();
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+}  // namespace
+
+bool parseDeviceProfile(std::string_view text, DeviceProfile& out, std::string& error) {
+  auto parts = split(text, ',');
+  DeviceProfile p;
+  std::string_view kind = parts[0];
+  if (kind == "desktop") {
+    p.android = false;
+  } else if (kind.substr(0, 8) == "android:") {
+    std::string_view level = kind.substr(8);
+    if (!allOf(level, [](int c) { return std::isdigit(c); }) || level.size() > 2 || level[0] == '0') {
+      error = "bad Android level '" + std::string(level) + "' in --device (expected a number from 1 to 99, e.g. android:33)";
+      return false;
+    }
+    p.android = true;
+    p.sdkLevel = std::stoi(std::string(level));
+  } else {
+    error = "unknown device '" + std::string(text) + "' (expected desktop or android:<level>, e.g. android:33)";
+    return false;
+  }
+  bool answered = false;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    std::string_view opt = parts[i];
+    if (opt == "notch") {
+      p.notch = true;
+      continue;
+    }
+    PermissionAnswer answer;
+    if (opt == "grant") answer = PermissionAnswer::Grant;
+    else if (opt == "deny") answer = PermissionAnswer::Deny;
+    else if (opt == "granted") answer = PermissionAnswer::AlreadyGranted;
+    else {
+      error = "unknown device option '" + std::string(opt) + "' in --device (expected grant, deny, granted or notch)";
+      return false;
+    }
+    if (!p.android) {
+      error = "--device desktop takes no permission option: permissions are always granted off Android";
+      return false;
+    }
+    if (answered) {
+      error = "--device names more than one permission answer";
+      return false;
+    }
+    answered = true;
+    p.permissions = answer;
+  }
+  out = p;
+  return true;
+}
+
+std::string describe(const DeviceProfile& p) {
+  std::string s = p.android ? "android:" + std::to_string(p.sdkLevel) : "desktop";
+  if (p.android && p.permissions == PermissionAnswer::Deny) s += ",deny";
+  if (p.android && p.permissions == PermissionAnswer::AlreadyGranted) s += ",granted";
+  if (p.notch) s += ",notch";
+  return s;
+}
+
+bool parseLocaleCode(std::string_view text, std::string& out, std::string& error) {
+  auto bad = [&] {
+    error = "bad language '" + std::string(text) + "' for --lang (expected a locale code such as ko, ja, de or zh-TW)";
+    return false;
+  };
+  std::string normal(text);
+  for (char& c : normal)
+    if (c == '_') c = '-';
+  auto parts = split(normal, '-');
+  if (parts.size() > 3) return bad();
+  std::string result;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string part(parts[i]);
+    bool alpha = allOf(part, [](int c) { return std::isalpha(c); });
+    if (i == 0) {
+      if (!alpha || part.size() < 2 || part.size() > 3) return bad();
+      for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (alpha && part.size() == 4) {  // script: Hant
+      for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+    } else if ((alpha && part.size() == 2) || (part.size() == 3 && allOf(part, [](int c) { return std::isdigit(c); }))) {
+      for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));  // region: TW, 419
+    } else {
+      return bad();
+    }
+    if (i) result += '-';
+    result += part;
+  }
+  out = result;
+  return true;
+}
+
+HostFlag parseHostFlag(const std::vector<std::string>& args, size_t& i, HostOptions& options, std::string& error) {
+  if (i >= args.size()) return HostFlag::NotMine;
+  std::string flag = args[i];
+  std::string value;
+  bool inlineValue = false;
+  if (size_t eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
+    value = flag.substr(eq + 1);
+    flag = flag.substr(0, eq);
+    inlineValue = true;
+  }
+  bool takesValue = flag == "--device" || flag == "--lang" || flag == "--ads";
+  if (!takesValue && flag != "--offline") return HostFlag::NotMine;
+  if (flag == "--offline") {
+    if (inlineValue) {
+      error = "--offline takes no value";
+      return HostFlag::Invalid;
+    }
+    options.offline = true;
+    return HostFlag::Taken;
+  }
+  size_t next = i;
+  if (!inlineValue) {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return HostFlag::Invalid;
+    }
+    value = args[i + 1];
+    next = i + 1;
+  }
+  if (flag == "--device") {
+    if (!parseDeviceProfile(value, options.device, error)) return HostFlag::Invalid;
+  } else if (flag == "--lang") {
+    if (!parseLocaleCode(value, options.lang, error)) return HostFlag::Invalid;
+  } else {
+    if (value == "ready") options.ads = AdsBehaviour::Ready;
+    else if (value == "slow") options.ads = AdsBehaviour::Slow;
+    else if (value == "fail") options.ads = AdsBehaviour::Fail;
+    else {
+      error = "unknown --ads behaviour '" + value + "' (expected ready, slow or fail)";
+      return HostFlag::Invalid;
+    }
+  }
+  i = next;
+  return HostFlag::Taken;
+}
+
+const char* hostFlagsUsage() {
+  return "  --device desktop|android:<level>[,grant|,deny|,granted][,notch]\n"
+         "                        the device to simulate (default desktop)\n"
+         "  --lang <locale>       the system language, e.g. ko, ja, de, zh-TW\n"
+         "  --offline             no network\n"
+         "  --ads ready|slow|fail how the offline rewarded videos load (default ready)\n";
+}
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#include "engine/backends/sdl2/SdlAudio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.hpp"
+#include "support/TempFolder.hpp"
+#include "support/WavFile.hpp"
+
+namespace {
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // the test program may be started by hand
+    eng::log::setEchoInfo(false);
+    test::writeWav(dir / "MainBGM.wav", 2.0);
+    test::writeWav(dir / "clickAC.wav", 0.05);
+    std::ofstream(dir / "broken.wav") << "not a sound";
+    audio = eng::createSdlAudio(dir.path().string());
+    ASSERT_TRUE(audio->hasSound()) << "the dummy driver should open";
+  }
+  test::TempFolder dir;
+  std::unique_ptr<eng::Audio> audio;
+};
+
+TEST_F(SdlAudioTest, MusicLoopsAndPausesOnTheDevice) {
+  auto bgm = audio->loadClip("MainBGM");
+  ASSERT_TRUE(bgm);
+  EXPECT_NEAR(bgm->seconds(), 2.0f, 0.01f);
+  auto& music = audio->music();
+  music.setLoop(true);
+  music.setVolume(0.6f);
+  music.setClip(bgm);
+  music.play();
+  EXPECT_TRUE(music.isPlaying());
+  music.setMute(true);
+  EXPECT_TRUE(music.isPlaying());
+  music.pause();
+  EXPECT_FALSE(music.isPlaying());
+  music.unpause();
+  EXPECT_TRUE(music.isPlaying());
+  music.stop();
+  EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheVoicesAndAShortClipEnds) {
+  auto click = audio->loadClip("clickAC");
+  ASSERT_TRUE(click);
+  for (int i = 0; i < 20; ++i) audio->effects().playOneShot(click);  // more than a player's voices
+  audio->effects().stop();
+
+  auto& fx = audio->effects2();
+  fx.setClip(click);
+  fx.play();
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ended = !fx.isPlaying();
+  }
+  EXPECT_TRUE(ended) << "a 50 ms clip played once stops by itself";
+}
+
+TEST_F(SdlAudioTest, ABrokenClipIsLoggedNotPlayed) {
+  std::vector<std::string> lines;
+  int sink = eng::log::addSink([&](eng::log::Level, const std::string& l) { lines.push_back(l); });
+  EXPECT_FALSE(audio->loadClip("broken"));
+  eng::log::removeSink(sink);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("audio: warning: cannot read clip " + (dir / "broken.wav").string(), 0), 0u) << lines[0];
+}
+
+TEST_F(SdlAudioTest, ASecondDeviceFallsBackToSilence) {
+  auto second = eng::createSdlAudio(dir.path().string());
+  EXPECT_FALSE(second->hasSound());
+  EXPECT_TRUE(second->loadClip("clickAC"));
+}
+
+}  // namespace
