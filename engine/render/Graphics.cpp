@@ -1,0 +1,80 @@
+#include "engine/render/Graphics.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+
+namespace eng {
+
+void DrawList::triangles(TextureId tex, const Vertex* v, uint32_t n) {
+  DrawCmd c;
+  c.kind = DrawCmd::Kind::Triangles;
+  c.quad.texture = tex;
+  c.first = static_cast<uint32_t>(vertices.size());
+  c.count = n;
+  vertices.insert(vertices.end(), v, v + n);
+  cmds.push_back(c);
+}
+
+bool DrawList::operator==(const DrawList& o) const {
+  if (!(clearColor == o.clearColor) || cmds.size() != o.cmds.size() || vertices.size() != o.vertices.size()) return false;
+  for (size_t i = 0; i < cmds.size(); ++i)
+    if (!(cmds[i] == o.cmds[i])) return false;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex &a = vertices[i], &b = o.vertices[i];
+    if (!(a.pos == b.pos) || !(a.uv == b.uv) || !(a.color == b.color)) return false;
+  }
+  return true;
+}
+
+void DrawList::execute(Renderer& r) const {
+  r.setClip(nullptr);
+  r.clear(clearColor);
+  for (const DrawCmd& c : cmds) {
+    switch (c.kind) {
+      case DrawCmd::Kind::Quad: r.drawQuad(c.quad); break;
+      case DrawCmd::Kind::Clip: r.setClip(&c.clip); break;
+      case DrawCmd::Kind::NoClip: r.setClip(nullptr); break;
+      case DrawCmd::Kind::Triangles: r.drawTriangles(c.quad.texture, vertices.data() + c.first, static_cast<int>(c.count)); break;
+    }
+  }
+  r.setClip(nullptr);
+}
+
+Graphics& Graphics::of(World& world) {
+  Graphics& g = world.module<Graphics>();
+  if (g.sprites.root.empty()) g.sprites.root = world.generatedDir / "sprites";
+  return g;
+}
+
+TextureId Graphics::textureOf(const Sprite& sprite) {
+  if (!renderer || !codec || !sprite) return 0;
+  const SpriteAsset* a = sprite.asset();
+  bool had = a->page && a->page->texture;
+  TextureId t = sprites.texture(sprite, *renderer, *codec);
+  if (!had && t) ++textureEpoch;
+  return t;
+}
+
+namespace Screen {
+int width() { return Graphics::of(World::current()).screenWidth; }
+int height() { return Graphics::of(World::current()).screenHeight; }
+}  // namespace Screen
+
+namespace Resources {
+Sprite LoadSprite(const std::string& key) {
+  std::string error;
+  Sprite s = Graphics::of(World::current()).sprites.find(key, &error);
+  if (!s) log::error("resources", error);
+  return s;
+}
+
+std::vector<Sprite> LoadAllSprites(const std::string& folder) {
+  auto& lib = Graphics::of(World::current()).sprites;
+  std::vector<Sprite> out;
+  for (auto& n : lib.names(folder))
+    if (Sprite s = lib.find(folder + "/" + n)) out.push_back(s);
+  return out;
+}
+}  // namespace Resources
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// The render module of a world: the renderer and codec the host gave, the game's screen size,
+// the sprite library, and the draw list a frame is recorded into before it is drawn. A frame
+// whose draw list equals the last one is not drawn again (a still screen costs almost nothing).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Sprite.hpp"
+
+namespace eng {
+
+class World;
+class ImageCodec;
+
+// One recorded drawing command.
+struct DrawCmd {
+  enum class Kind : uint8_t { Quad, Clip, NoClip, Triangles };
+  Kind kind = Kind::Quad;
+  QuadDraw quad;      // Quad; Triangles use quad.texture
+  IntRect clip;       // Clip
+  uint32_t first = 0, count = 0;  // Triangles: range in DrawList::vertices
+  bool operator==(const DrawCmd&) const = default;
+};
+
+struct DrawList {
+  Color clearColor = Color::black();
+  std::vector<DrawCmd> cmds;
+  std::vector<Vertex> vertices;
+
+  void clear() {
+    cmds.clear();
+    vertices.clear();
+  }
+  void quad(const QuadDraw& q) { cmds.push_back({DrawCmd::Kind::Quad, q, {}, 0, 0}); }
+  void clip(const IntRect& r) { cmds.push_back({DrawCmd::Kind::Clip, {}, r, 0, 0}); }
+  void noClip() { cmds.push_back({DrawCmd::Kind::NoClip, {}, {}, 0, 0}); }
+  void triangles(TextureId tex, const Vertex* v, uint32_t n);
+  bool operator==(const DrawList& o) const;
+  // Plays the list into the renderer's current target (cleared first).
+  void execute(Renderer& r) const;
+};
+
+class Graphics {
+ public:
+  Renderer* renderer = nullptr;  // owned by the host; null draws nothing
+  ImageCodec* codec = nullptr;
+  int screenWidth = 540;  // the game's screen in pixels (the letterboxed area of a window)
+  int screenHeight = 960;
+  SpriteLibrary sprites;
+
+  // Anything that changes what a texture id shows bumps this, so an equal draw list is redrawn.
+  uint64_t textureEpoch = 0;
+  bool forceRedraw = true;  // the window was exposed or resized
+
+  // Frame statistics.
+  uint64_t framesDrawn = 0;
+  uint64_t framesSkipped = 0;
+  bool drewThisFrame = false;
+
+  DrawList current, previous;
+  uint64_t previousEpoch = ~0ull;
+
+  static Graphics& of(World& world);
+  TextureId textureOf(const Sprite& sprite);
+};
+
+// The game's screen as code reads it.
+namespace Screen {
+int width();
+int height();
+}  // namespace Screen
+
+// Resources by folder and name.
+namespace Resources {
+Sprite LoadSprite(const std::string& key);  // empty (and a log line) when unknown
+// Every sprite of a folder, sorted by name.
+std::vector<Sprite> LoadAllSprites(const std::string& folder);
+}  // namespace Resources
+
+}  // namespace eng

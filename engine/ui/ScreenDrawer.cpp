@@ -1,0 +1,148 @@
+#include "engine/ui/ScreenDrawer.hpp"
+
+#include <algorithm>
+
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/TextSystem.hpp"
+#include "engine/ui/internal/CanvasWalk.hpp"
+
+namespace eng::ui {
+
+namespace {
+
+struct Batch {
+  int sortingOrder = 0;
+  DrawList list;
+  bool clipOn = false;
+  IntRect clip;
+};
+
+bool overlaps(const FRect& r, const IntRect& c) {
+  return r.x < c.x + c.w && r.x + r.w > c.x && r.y < c.y + c.h && r.y + r.h > c.y;
+}
+
+}  // namespace
+
+void RecordScreen(World& world, DrawList& out, int w, int h) {
+  Graphics& g = Graphics::of(world);
+  out.clear();
+  out.clearColor = Color::black();
+  // Cameras from low to high depth; the first one's background is the clear colour.
+  std::vector<Camera*> cams;
+  for (Camera* c : world.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (size_t i = 0; i < cams.size(); ++i) {
+    if (i == 0 && cams[i]->clearBackground) out.clearColor = cams[i]->backgroundColor;
+    cams[i]->record(out, w, h, i != 0);
+  }
+  // Canvases, each batch on its own list, then merged by sorting order.
+  std::vector<Batch> batches;
+  WalkVisitor v;
+  v.beginBatch = [&](int b, int sorting) {
+    if (static_cast<int>(batches.size()) <= b) batches.resize(b + 1);
+    batches[b].sortingOrder = sorting;
+  };
+  IntRect screenClip{0, 0, w, h};
+  v.visit = [&](int b, const NodeState& n) {
+    Batch& batch = batches[b];
+    GraphicContext ctx;
+    ctx.graphics = &g;
+    ctx.out = &batch.list;
+    ctx.screen = n.screenRect();
+    ctx.canvasScale = n.canvasScale;
+    ctx.scaleX = n.canvasScale * std::abs(n.toCanvas.sx);
+    ctx.scaleY = n.canvasScale * std::abs(n.toCanvas.sy);
+    ctx.alpha = n.alpha;
+    ctx.angle = -n.angle;
+    bool any = false;
+    for (auto* gr : n.object->GetComponents<Graphic>())
+      if (gr->isActiveAndEnabled()) any = true;
+    if (!any || n.alpha <= 0.002f) return;
+    if (ctx.angle == 0) {
+      if (n.clipped && !overlaps(ctx.screen, n.clip)) return;  // scrolled out of its viewport
+      if (!overlaps(ctx.screen, screenClip) && !(ctx.screen.w == 0 && ctx.screen.h == 0)) return;
+    }
+    if (n.clipped && (!batch.clipOn || !(batch.clip == n.clip))) {
+      batch.list.clip(n.clip);
+      batch.clipOn = true;
+      batch.clip = n.clip;
+    } else if (!n.clipped && batch.clipOn) {
+      batch.list.noClip();
+      batch.clipOn = false;
+    }
+    for (auto* gr : n.object->GetComponents<Graphic>())
+      if (gr->isActiveAndEnabled()) gr->record(ctx);
+  };
+  WalkCanvases(world, w, h, v);
+  std::vector<size_t> order(batches.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return batches[a].sortingOrder < batches[b].sortingOrder; });
+  for (size_t i : order) {
+    Batch& b = batches[i];
+    for (const DrawCmd& c : b.list.cmds) {
+      if (c.kind == DrawCmd::Kind::Triangles) {
+        out.triangles(c.quad.texture, b.list.vertices.data() + c.first, c.count);
+      } else {
+        out.cmds.push_back(c);
+      }
+    }
+    if (b.clipOn) out.noClip();
+  }
+}
+
+std::optional<eng::Image> CaptureScreen(World& world) {
+  Graphics& g = Graphics::of(world);
+  if (!g.renderer) return std::nullopt;
+  int w = g.screenWidth, h = g.screenHeight;
+  TextureId target = g.renderer->createTarget(w, h);
+  if (!target) return std::nullopt;
+  TextSystem::of(world).setRenderer(g.renderer);
+  DrawList list;
+  RecordScreen(world, list, w, h);
+  TextureId before = g.renderer->target();
+  g.renderer->setTarget(target);
+  list.execute(*g.renderer);
+  auto img = g.renderer->readPixels({0, 0, w, h});
+  g.renderer->setTarget(before);
+  g.renderer->destroyTexture(target);
+  return img;
+}
+
+void InstallScreenDrawer(World& world) {
+  world.scenes().sceneLoaded.connect([&world](const std::string&) {
+    Graphics& g = Graphics::of(world);
+    if (g.renderer) g.sprites.releaseUnused(*g.renderer);
+  });
+  world.addFrameStep(FrameStep::Draw, [](World& w) {
+    Graphics& g = Graphics::of(w);
+    TextSystem& ts = TextSystem::of(w);
+    g.drewThisFrame = false;
+    if (!g.renderer) {
+      LayoutNow(w);
+      return;
+    }
+    ts.setRenderer(g.renderer);
+    RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
+    bool same = !g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous;
+    if (same) {
+      ++g.framesSkipped;
+    } else {
+      g.renderer->setTarget(0);
+      g.current.execute(*g.renderer);
+      std::swap(g.current, g.previous);
+      g.previousEpoch = g.textureEpoch;
+      g.forceRedraw = false;
+      g.drewThisFrame = true;
+      ++g.framesDrawn;
+    }
+    w.consumeChanged();
+    ts.sweep();
+  });
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,23 @@
+#pragma once
+// The frame's last phase: lay out the canvases, record every camera (by depth) and then every
+// canvas (by sortingOrder) into a draw list, and draw it only when it differs from the last one
+// (or a texture changed, or the window asked). A still screen therefore costs a walk and a
+// comparison, and the host does not present.
+#include <optional>
+
+#include "engine/platform/Image.hpp"
+#include "engine/render/Graphics.hpp"
+
+namespace eng {
+class World;
+}
+
+namespace eng::ui {
+
+void InstallScreenDrawer(World& world);
+// The whole screen, cameras then canvases, for a w x h target.
+void RecordScreen(World& world, DrawList& out, int w, int h);
+// The whole screen drawn into a picture of the screen's size (script screenshots).
+std::optional<eng::Image> CaptureScreen(World& world);
+
+}  // namespace eng::ui
