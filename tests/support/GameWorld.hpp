@@ -22,8 +22,12 @@ struct GameWorld {
     hostPtr = std::shared_ptr<eng::Host>(std::move(made));
     world.setModule<eng::Host>(hostPtr);
   }
+  // Frames as the program runs them: the host's clock (video provider) moves with each.
   void frames(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) world.Frame(dt);
+    for (int i = 0; i < n; ++i) {
+      hostPtr->update(static_cast<float>(dt));
+      world.Frame(dt);
+    }
   }
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 };

@@ -196,9 +196,10 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
     }
   }
 
-  const char* sqls[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK",
-                        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"};
+  static constexpr const char* kUpsert =
+      "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+  const char* sqls[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", kUpsert};
   sqlite3_stmt** targets[] = {&begin, &commit, &rollback, &upsert};
   for (int i = 0; i < 4; ++i) {
     rc = sqlite3_prepare_v3(db, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr);
