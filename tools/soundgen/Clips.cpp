@@ -29,8 +29,9 @@ struct Sequence {
 double parseDuration(const Recipe& r, int line, const std::string& text, const std::string& token) {
   const auto slash = text.find('/');
   char* end = nullptr;
-  double v = std::strtod(text.substr(0, slash).c_str(), &end);
-  bool ok = end && *end == '\0' && !text.empty();
+  const std::string num = text.substr(0, slash);  // kept alive while `end` points into it
+  double v = std::strtod(num.c_str(), &end);
+  bool ok = end && *end == '\0' && !num.empty();
   if (slash != std::string::npos) {
     const std::string den = text.substr(slash + 1);
     const double d = std::strtod(den.c_str(), &end);
