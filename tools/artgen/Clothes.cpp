@@ -7,6 +7,19 @@
 
 namespace art {
 
+void bow(cairo_t* cr, double x, double yy, double s, const Pal& p) {
+  Shape l = blob({S(x, yy), {x - s * 1.1, yy - s * 0.7}, {x - s * 1.2, yy + s * 0.6}});
+  Shape r = blob({S(x, yy), {x + s * 1.2, yy + s * 0.6}, {x + s * 1.1, yy - s * 0.7}});
+  Shape tl = blob({S(x - 2, yy + 2), S(x - s * 0.7, yy + s * 1.3), S(x - s * 0.35, yy + s * 1.2)});
+  Shape tr = blob({S(x + 2, yy + 2), S(x + s * 0.35, yy + s * 1.2), S(x + s * 0.7, yy + s * 1.3)});
+  Style st{4, s * 0.18, s * 0.12, 0, true};
+  paint(cr, tl, p, st);
+  paint(cr, tr, p, st);
+  paint(cr, l, p, st);
+  paint(cr, r, p, st);
+  paint(cr, ellipse(x, yy, s * 0.3, s * 0.32), p, {4, 0, 0, 0, true});
+}
+
 namespace {
 
 using body::torsoHalf;
@@ -103,19 +116,6 @@ void buttons(cairo_t* cr, double x, double y0, double y1, const Colors& k, int n
     double yy = y0 + (y1 - y0) * i / std::max(1, n - 1);
     paint(cr, circle(x, yy, 7), k.c, {2.5, 2, 0, 0, true});
   }
-}
-
-void bow(cairo_t* cr, double x, double yy, double s, const Pal& p) {
-  Shape l = blob({S(x, yy), {x - s * 1.1, yy - s * 0.7}, {x - s * 1.2, yy + s * 0.6}});
-  Shape r = blob({S(x, yy), {x + s * 1.2, yy + s * 0.6}, {x + s * 1.1, yy - s * 0.7}});
-  Shape tl = blob({S(x - 2, yy + 2), S(x - s * 0.7, yy + s * 1.3), S(x - s * 0.35, yy + s * 1.2)});
-  Shape tr = blob({S(x + 2, yy + 2), S(x + s * 0.35, yy + s * 1.2), S(x + s * 0.7, yy + s * 1.3)});
-  Style st{4, s * 0.18, s * 0.12, 0, true};
-  paint(cr, tl, p, st);
-  paint(cr, tr, p, st);
-  paint(cr, l, p, st);
-  paint(cr, r, p, st);
-  paint(cr, ellipse(x, yy, s * 0.3, s * 0.32), p, {4, 0, 0, 0, true});
 }
 
 void topDetails(cairo_t* cr, const Cut& c, const Colors& k, const Shape& piece) {
@@ -246,16 +246,16 @@ void drawTopFront(cairo_t* cr, const Cut& c, const Colors& k) {
     paint(cr, band, k.a, {5, 8, 0, 0, true});
     for (int i = -2; i <= 2; ++i) line(cr, {{kCx + i * 15, 546}, {kCx + i * 15, 598}}, k.a.shade, 3);
   }
-  topDetails(cr, c, k, garment);
+  topDetails(cr, c, k, piece);
 }
 
 // A hood, cape or collar that shows behind the body.
 void drawTopBack(cairo_t* cr, const std::string& kind, const Colors& k) {
   Style st{5, 14, 8, 6, true};
   if (kind == "hood") {
-    Shape h = blob({{kCx, 360}, {kCx + 150, 420}, {kCx + 150, 560}, S(kCx + 130, 640), S(kCx - 130, 640), {kCx - 150, 560}, {kCx - 150, 420}});
+    Shape h = blob({{kCx, 420}, {kCx + 120, 450}, {kCx + 142, 560}, S(kCx + 126, 640), S(kCx - 126, 640), {kCx - 142, 560}, {kCx - 120, 450}});
     paint(cr, h, k.a, st);
-    fill(cr, ellipse(kCx, 560, 96, 60), k.a.shade);
+    clipped(cr, h, [&] { fill(cr, ellipse(kCx, 580, 100, 70), k.a.shade); });
   } else if (kind == "cape") {
     Shape h = blob({S(kCx - 70, 590), S(kCx + 70, 590), {kCx + 160, 700}, S(kCx + 220, 1120), {kCx, 1150}, S(kCx - 220, 1120), {kCx - 160, 700}});
     paint(cr, h, k.b.base.r > 0.9 && k.b.base.g > 0.9 ? k.a : k.b, st);

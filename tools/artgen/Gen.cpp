@@ -66,21 +66,25 @@ void writePng(cairo_surface_t* s, const fs::path& p) {
 void Gen::render(const Job& j) {
   std::vector<Box> boxes;
   for (const Layer& l : j.layers) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.w, l.h);
+    // Trimmed layers get a margin around the frame so buns, wings and tails may leave it.
+    const int pad = l.trim ? kFramePad : 0;
+    const int cw = l.w + 2 * pad, ch = l.h + 2 * pad;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
     cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, pad, pad);
     setLineBoost(1.0);
     l.draw(cr);
     cairo_destroy(cr);
-    Trim t = l.trim ? alphaBox(s) : Trim{0, 0, l.w, l.h};
+    Trim t = l.trim ? alphaBox(s) : Trim{0, 0, cw, ch};
     if (t.x1 <= t.x0) {
       cairo_surface_destroy(s);
       throw std::runtime_error(l.folder + "/" + l.name + ": nothing drawn");
     }
     if (l.trim) { // one pixel of air keeps filtering from clipping the outline
       t.x0 = std::max(0, t.x0 - 1), t.y0 = std::max(0, t.y0 - 1);
-      t.x1 = std::min(l.w, t.x1 + 1), t.y1 = std::min(l.h, t.y1 + 1);
+      t.x1 = std::min(cw, t.x1 + 1), t.y1 = std::min(ch, t.y1 + 1);
     }
-    boxes.push_back({t.x0, t.y0, t.x1, t.y1});
+    boxes.push_back({t.x0 - pad, t.y0 - pad, t.x1 - pad, t.y1 - pad});
     cairo_surface_t* c = l.trim ? crop(s, t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0) : s;
     fs::path dir = out_ / l.folder;
     fs::path file = dir / (l.name + ".png");
@@ -94,7 +98,7 @@ void Gen::render(const Job& j) {
     }
     nlohmann::json e = {{"w", t.x1 - t.x0},
                         {"h", t.y1 - t.y0},
-                        {"pivot", {l.ox - t.x0, l.oy - t.y0}},
+                        {"pivot", {l.ox + pad - t.x0, l.oy + pad - t.y0}},
                         {"ppu", 100}};
     if (!l.border.empty()) e["border"] = l.border;
     {

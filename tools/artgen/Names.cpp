@@ -30,7 +30,7 @@ const Names& names(const std::string& code) {
       {"accE", {"coordi_list/accE", "", "item_list/accE", "Codi_AccE_Front_Image_", "", "Codi_AccE_Thumb_Image_"}},
       {"accF", {"coordi_list/acc", "", "item_list/accF", "Codi_AccF_Front_Image_", "", "Codi_AccF_Thumb_Image_"}},
       {"accG", {"coordi_list/accG", "", "item_list/accG", "Codi_AccG_Front_Image_", "", "Codi_AccG_Thumb_Image_"}},
-      {"bg", {"bg/tile", "bg/picture", "item_list/bg", "Bg_Tile_", "Bg_Picture_", "Codi_Bg_Thumbs_"}},
+      {"bg", {"bg/image", "bg/image", "item_list/bg", "Bg_Tile_", "Bg_Picture_", "Codi_Bg_Thumbs_"}},
   };
   auto it = m.find(code);
   if (it == m.end()) throw std::runtime_error("unknown category code " + code);

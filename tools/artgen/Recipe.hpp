@@ -21,4 +21,7 @@ using ItemDraw = std::function<void(cairo_t*, const Colors&)>;
 int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& front,
             const ItemDraw& back = nullptr, double minBox = 0);
 
+// A ribbon bow centred at (x, y), s wide on each side.
+void bow(cairo_t* cr, double x, double y, double s, const Pal& p);
+
 } // namespace art
