@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <cctype>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -96,6 +97,7 @@ public:
     const json& folders = doc.value("folders", json::object());
     folderImage_ = folders.value("Image", ""), folderBack_ = folders.value("ImageBack", ""), folderThumb_ = folders.value("Thumb", "");
     cat_ = cat;
+    prefixes_.clear();
     std::map<std::string, std::string> itemIndex, lookIndex; // index -> entry
     const json& items = doc["items"];
     int looks = 0;
@@ -106,9 +108,11 @@ public:
         error(where, "not an object");
         continue;
       }
+      std::string guess = cat == 16 ? it.value("index", "") : it.value("Image", "");
+      if (cat != 16) guess = guess.size() > size_t(prefixLength(cat)) ? guess.substr(size_t(prefixLength(cat))) : "";
+      if (std::regex_match(guess, kIndex)) where += " (" + guess + ")";
       std::string index = entry(where, it, true);
       if (!index.empty()) {
-        where += " (" + index + ")";
         if (auto d = itemIndex.find(index); d != itemIndex.end()) error(where, "duplicate index " + index + ", also " + d->second);
         else itemIndex[index] = where;
       }
@@ -225,7 +229,15 @@ private:
         error(where, std::string(field) + " '" + name + "' is not longer than its " + std::to_string(p) + "-character prefix");
         return "";
       }
-      std::string idx = name.substr(p);
+      std::string idx = name.substr(p), head = name.substr(0, p);
+      // every name of one field shares one prefix; a shorter one shifts its index into view
+      std::string& common = prefixes_[field];
+      if (common.empty()) common = head;
+      if (head != common || std::isdigit(static_cast<unsigned char>(head.back()))) {
+        error(where, std::string(field) + " '" + name + "' does not have the category's " + std::to_string(p) +
+                         "-character prefix '" + common + "'");
+        return "";
+      }
       if (!std::regex_match(idx, kIndex)) {
         error(where, std::string(field) + " '" + name + "' does not end in an index after exactly " + std::to_string(p) +
                          " characters (it gives '" + idx + "')");
@@ -292,6 +304,7 @@ private:
   Report& r_;
   Generated& gen_;
   std::string file_, folderImage_, folderBack_, folderThumb_;
+  std::map<std::string, std::string> prefixes_; // field -> the prefix its first name used
   int cat_ = 0;
 };
 

@@ -65,7 +65,7 @@ TEST_F(ValidateTest, EachFaultIsNamedWithFileAndEntry) {
       {"unknown sprite", [](json& j) { j["items"][0]["Thumb"] = "Codi_Hair_Thumb_Image_109_1"; },
        "Hair[0] (101_1): unknown sprite item_list/hair/Codi_Hair_Thumb_Image_109_1"},
       {"short prefix", [](json& j) { j["items"][0]["color"][0]["Image"] = "Codi_Hair_Front_Imag_101_2"; },
-       "Hair[0] (101_1) color[0]: Image 'Codi_Hair_Front_Imag_101_2' does not end in an index after exactly 22"},
+       "Hair[0] (101_1) color[0]: Image 'Codi_Hair_Front_Imag_101_2' does not have the category's 22-character prefix"},
       {"name no longer than prefix", [](json& j) { j["items"][0]["color"][0]["Image"] = "Hair_101_2"; },
        "is not longer than its 22-character prefix"},
       {"duplicate index", [](json& j) { j["items"].push_back(j["items"][0]); j["items"][1]["color"] = json::array(); },
