@@ -200,7 +200,8 @@ int Gen::run(int threads) {
       }
       int x = int(local % cols) * kThumb, yy = int(local / cols) * kThumb;
       cairo_set_source_surface(pc, img, x, yy);
-      cairo_paint(pc);
+      cairo_rectangle(pc, x, yy, kThumb, kThumb); // SOURCE paints only this square
+      cairo_fill(pc);
       atlas["sprites"][name] = {{"page", p}, {"x", x}, {"y", yy}, {"w", kThumb}, {"h", kThumb},
                                 {"pivot", {kThumb / 2, kThumb / 2}}, {"ppu", 100}};
       cairo_surface_destroy(img);
