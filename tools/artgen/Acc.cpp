@@ -14,6 +14,7 @@ Rgb gold() { return hex("#F2C45A"); }
 
 void grip(cairo_t* cr, double x, double yy) {
   // fingers closing over a handle, so the hand holds it instead of hiding behind it
+  if (thumbPass()) return;
   paint(cr, ellipse(x, yy, 15, 11), kSkin, {3.5, 3, 0, 0, true});
 }
 
@@ -77,19 +78,19 @@ void wings(cairo_t* cr, const std::string& kind, const Colors& k) {
     };
     if (kind == "angel") {
       for (int i = 0; i < 3; ++i) {
-        double yy = 640 + i * 70, len = 300 - i * 70;
-        paint(cr, blob(side({S(kCx + 60, yy), {kCx + 60 + len * 0.6, yy - 120 + i * 30}, S(kCx + 60 + len, yy - 90 + i * 40), {kCx + 60 + len * 0.7, yy + 40}, S(kCx + 60, yy + 80)})), k.a, kAcc);
+        double yy = 600 + i * 80, len = 400 - i * 80;
+        paint(cr, blob(side({S(kCx + 60, yy), {kCx + 60 + len * 0.55, yy - 170 + i * 40}, S(kCx + 60 + len, yy - 150 + i * 50), {kCx + 60 + len * 0.75, yy + 40}, S(kCx + 60, yy + 90)})), k.a, kAcc);
       }
     } else if (kind == "bat") {
-      paint(cr, blob(side({S(kCx + 60, 640), S(kCx + 330, 560), {kCx + 300, 660}, S(kCx + 320, 760), {kCx + 250, 740}, S(kCx + 230, 820), {kCx + 170, 780}, S(kCx + 80, 820)})), k.a, kAcc);
+      paint(cr, blob(side({S(kCx + 60, 620), S(kCx + 400, 480), {kCx + 360, 610}, S(kCx + 390, 740), {kCx + 300, 720}, S(kCx + 280, 840), {kCx + 190, 790}, S(kCx + 80, 840)})), k.a, kAcc);
     } else { // fairy
       Rgb c = k.a.base;
       c.a = 0.75;
       Pal p = k.a;
       p.base = c;
-      paint(cr, ellipse(kCx + s * 200, 600, 150, 90), p, {4.5, 0, 0, 0, true});
-      paint(cr, ellipse(kCx + s * 170, 770, 100, 60), p, {4.5, 0, 0, 0, true});
-      fill(cr, ellipse(kCx + s * 220, 590, 60, 30), Rgb{1, 1, 1, 0.45});
+      paint(cr, ellipse(kCx + s * 240, 560, 190, 110), p, {4.5, 0, 0, 0, true});
+      paint(cr, ellipse(kCx + s * 200, 770, 130, 75), p, {4.5, 0, 0, 0, true});
+      fill(cr, ellipse(kCx + s * 270, 545, 80, 36), Rgb{1, 1, 1, 0.45});
     }
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -405,10 +406,12 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
     paint(cr, [&](cairo_t* c) { star(c, hx + 96, 756, 50); }, k.a, kAcc);
     grip(cr, hx, 968);
   } else if (kind == "umbrella") {
-    line(cr, {{hx, 1010}, {hx + 40, 560}}, k.a.line, 10);
-    Shape top = blob({S(hx - 200, 580), {hx - 150, 460}, {hx + 40, 400}, {hx + 230, 460}, S(hx + 280, 560), {hx + 180, 540}, {hx + 40, 570}, {hx - 100, 560}});
+    // a parasol resting on the shoulder, its canopy out to the side above the hair
+    line(cr, {{hx, 1010}, {hx + 150, 420}}, k.a.line, 10);
+    Shape top = blob({S(hx - 40, 470), {hx + 10, 330}, {hx + 150, 270}, {hx + 300, 320}, S(hx + 360, 430), {hx + 280, 420}, {hx + 200, 445}, {hx + 120, 445}, {hx + 40, 465}});
     paint(cr, top, k.a, {5, 14, 10, 8, true});
     pattern(cr, top, "dots", k.b.base, 1.2);
+    for (double x : {hx + 70.0, hx + 150.0, hx + 240.0}) line(cr, {{hx + 150, 280}, {x, 450}}, k.a.shade, 4);
     line(cr, {{hx, 1010}, {hx - 6, 1030}, {hx - 26, 1030}}, k.a.line, 8);
     grip(cr, hx, 968);
   } else if (kind == "teddy") {

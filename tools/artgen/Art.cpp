@@ -11,7 +11,8 @@ std::map<std::string, Rgb>& named() {
   static std::map<std::string, Rgb> m;
   return m;
 }
-double gBoost = 1.0;
+thread_local double gBoost = 1.0;
+thread_local bool gThumb = false;
 
 struct Hsv {
   double h, s, v;
@@ -164,6 +165,8 @@ std::vector<P> mirrored(const std::vector<P>& pts) {
 }
 
 void setLineBoost(double k) { gBoost = k; }
+void setThumbPass(bool on) { gThumb = on; }
+bool thumbPass() { return gThumb; }
 double lineBoost() { return gBoost; }
 
 void source(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }

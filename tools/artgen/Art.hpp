@@ -83,6 +83,9 @@ struct Style {
 // Global line scale for thumbnails: outlines keep a readable width when drawn small.
 void setLineBoost(double k);
 double lineBoost();
+// True while a thumbnail is drawn: parts that only make sense on the body (a gripping hand) skip it.
+void setThumbPass(bool on);
+bool thumbPass();
 
 // Base fill, the shade crescent, the highlight crescent, then the outline.
 void paint(cairo_t* cr, const Shape& s, const Pal& p, const Style& st = {});

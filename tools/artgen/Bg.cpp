@@ -3,6 +3,7 @@
 #include "Recipe.hpp"
 
 #include <random>
+#include <set>
 
 namespace art {
 
@@ -448,7 +449,24 @@ void greenhouse(cairo_t* cr, const std::string& time, int seed) {
   }
 }
 
+void sceneBody(cairo_t* cr, const std::string& type, const std::string& time, int seed);
+
 void drawScene(cairo_t* cr, const std::string& type, const std::string& time, int seed) {
+  sceneBody(cr, type, time, seed);
+  // Rooms take the light of the hour as a whole, so their variants read apart at a glance.
+  static const std::set<std::string> indoor = {"bedroom", "bedroom2", "cafe", "classroom", "shop", "shop2"};
+  if (indoor.count(type) && time != "day") {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, kPicW, kPicH);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    source(cr, hex(time == "sunset" ? "#FFD0B0" : time == "dusk" ? "#CBB8F2" : "#9A96D8"));
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+}
+
+void sceneBody(cairo_t* cr, const std::string& type, const std::string& time, int seed) {
   if (type == "bedroom") bedroom(cr, time, "#FFE4EA", seed);
   else if (type == "bedroom2") bedroom(cr, time, "#E6DDF7", seed);
   else if (type == "cafe") cafe(cr, time, seed);

@@ -122,8 +122,10 @@ void topDetails(cairo_t* cr, const Cut& c, const Colors& k, const Shape& piece) 
   const auto& d = c.details;
   Rgb ln = k.a.line;
   if (d.count("band")) {
-    clipped(cr, piece, [&] { fill(cr, roundRect(0, c.hemY - 24, kFrameW, 40, 0), k.b.base); });
-    line(cr, {{kCx - 200, c.hemY - 24}, {kCx + 200, c.hemY - 24}}, ln, 3);
+    clipped(cr, piece, [&] {
+      fill(cr, roundRect(0, c.hemY - 24, kFrameW, 40, 0), k.b.base);
+      line(cr, {{kCx - 200, c.hemY - 24}, {kCx + 200, c.hemY - 24}}, ln, 3);
+    });
   }
   if (d.count("lace")) {
     for (double xx = kCx - torsoHalf(c.hemY) - c.ease - c.flare; xx < kCx + torsoHalf(c.hemY) + c.ease + c.flare; xx += 22)
@@ -428,6 +430,7 @@ void drawShoes(cairo_t* cr, const json& j, const Colors& k) {
       shoe = blob(side(f));
     }
     if (kind == "sandal") {
+      if (thumbPass()) paint(cr, blob(side(body::footRight())), kSkin, {4, 0, 0, 0, true}); // the foot the straps hold
       // sole and straps over the bare foot
       Shape sole = blob(side({S(kCx + 14, 1548), S(kCx + 68, 1540), {kCx + 62, 1562}, {kCx + 20, 1562}}));
       paint(cr, sole, k.b, st);

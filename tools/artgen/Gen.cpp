@@ -112,12 +112,14 @@ void Gen::render(const Job& j) {
   for (const Thumb& th : j.thumbs) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kThumb, kThumb);
     cairo_t* cr = cairo_create(s);
+    setThumbPass(true);
     if (th.custom) {
       setLineBoost(1.0);
       th.custom(cr);
     } else {
       Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
       for (int i : th.layers) {
+        if (i < 0) continue; // an extra drawing, not a layer
         const Box& lb = boxes.at(size_t(i));
         b = {std::min(b.x0, lb.x0), std::min(b.y0, lb.y0), std::max(b.x1, lb.x1), std::max(b.y1, lb.y1)};
       }
@@ -129,15 +131,12 @@ void Gen::render(const Job& j) {
       setLineBoost(std::clamp(1.5 / (5 * k), 1.0, 2.6));
       for (int i : th.layers) {
         cairo_save(cr);
-        j.layers.at(size_t(i)).draw(cr);
-        cairo_restore(cr);
-      }
-      for (auto& e : th.extra) {
-        cairo_save(cr);
-        e(cr);
+        if (i < 0) th.extra.at(size_t(-i - 1))(cr);
+        else j.layers.at(size_t(i)).draw(cr);
         cairo_restore(cr);
       }
     }
+    setThumbPass(false);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     std::lock_guard lk(mu_);

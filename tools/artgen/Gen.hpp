@@ -27,9 +27,9 @@ struct Layer {
 
 struct Thumb {
   std::string folder, name;
-  std::vector<int> layers;           // indices into the job's layers, drawn in this order
+  std::vector<int> layers;           // indices into the job's layers in drawing order; -1 - k is extra[k]
   DrawFn custom;                     // or: draws straight into the 160 x 160 square
-  std::vector<DrawFn> extra;         // drawn with the layers (not written as layers)
+  std::vector<DrawFn> extra;         // drawn among the layers, not written as layers
   double fit = 0.8;
   double minBox = 0;                 // small items (mouths) are not blown up past this frame size
 };

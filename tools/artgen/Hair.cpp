@@ -57,18 +57,21 @@ std::vector<P> fringe(const HairCut& h) {
     if (h.fringe == "curtain") return 200 + std::pow(std::fabs(t - 0.5) * 2, 0.8) * 100 + j * 0.4;
     return h.fringeY + j * 0.6 + std::pow(std::fabs(t - 0.5) * 2, 4) * 24;
   };
-  int n = h.fringe == "open" ? 4 : h.fringe == "parted" || h.fringe == "curtain" ? 6 : h.fringe == "side" ? 5 : 8;
+  int n = h.fringe == "open" ? 4 : h.fringe == "parted" || h.fringe == "curtain" ? 6 : h.fringe == "side" ? 5 : 7;
   for (int i = 0; i < n; ++i) {
     double x0 = xr - (xr - xl) * i / n, x1 = xr - (xr - xl) * (i + 1) / n, xm = (x0 + x1) / 2;
     double ty = tipY(xm, i);
-    double lean = h.fringe == "swept" || h.fringe == "side" ? 10 : (xm > kCx ? 6 : -6);
+    double lean = h.fringe == "swept" || h.fringe == "side" ? 12 : (xm - kCx) * 0.06;
+    double depth = h.fringe == "blunt" ? 26 : 46;
     if (i > 0) {
-      double ny = std::min(tipY(x0, i) - 24, ty - 22);
+      double ny = std::min(tipY(x0, i), ty) - depth;
       if ((h.fringe == "parted" || h.fringe == "curtain") && i == n / 2) ny = 150;
       pts.push_back(S(x0, ny));
     }
-    pts.push_back({x0 - (x0 - xm) * 0.2, (ty + tipY(x0, i)) / 2 - 14});
+    // each clump swells on both sides into a soft point
+    pts.push_back({x0 - (x0 - xm) * 0.15, ty - depth * 0.45});
     pts.push_back(S(xm + lean, ty));
+    pts.push_back({x1 + (x0 - xm) * 0.15 + lean * 0.5, ty - depth * 0.5});
   }
   return pts;
 }
@@ -138,32 +141,42 @@ void strands(cairo_t* cr, const Shape& mass, const Pal& p, int seed, double y0, 
   });
 }
 
-// The shine band across the crown.
+// The shine band across the crown: an arc whose lower edge follows the clumps.
 void shine(cairo_t* cr, const Shape& mass, const Pal& p, double yy) {
   clipped(cr, mass, [&] {
-    // short strokes along the curve of the crown, broken where the clumps part
-    for (int i = -2; i <= 2; ++i) {
-      double a0 = i * 0.36 - 0.13, a1 = i * 0.36 + 0.13;
-      std::vector<P> arc;
-      for (int k = 0; k <= 4; ++k) {
-        double a = a0 + (a1 - a0) * k / 4;
-        arc.push_back({kCx + std::sin(a) * 190, yy + (1 - std::cos(a)) * 150});
-      }
-      line(cr, arc, p.hi, 11 - std::abs(i) * 1.5);
+    std::vector<P> band;
+    const double r = 200, cy = yy + r;
+    for (double a = -0.95; a <= 0.951; a += 0.19) band.push_back({kCx + std::sin(a) * r, cy - std::cos(a) * r});
+    for (double a = 0.95; a >= -0.951; a -= 0.095) {
+      int k = int(std::lround((a + 0.95) / 0.095));
+      double rr = r - (k % 2 ? 22 : 11);
+      band.push_back({kCx + std::sin(a) * rr, cy - std::cos(a) * rr, k % 2 == 1});
     }
+    Rgb c = p.hi;
+    c.a = 0.75;
+    fill(cr, blob(band, 0.6), c);
   });
 }
 
+// A tail hanging from (ax, ay) on the right to the tips around (bx, by); mirrored for the left.
 Shape tail(double ax, double ay, double bx, double by, double w, int seed, int dir) {
-  std::vector<P> pts = {{ax - w * 0.35, ay}, {ax + dir * w * 0.2, ay - w * 0.3}, {ax + w * 0.45, ay + 10}};
-  double mx = (ax + bx) / 2 + dir * w * 0.6, my = (ay + by) / 2;
-  pts.push_back({mx + w * 0.55, my});
-  pts.push_back({bx + w * 0.25, by - 60});
-  pts.push_back(S(bx + jitter(seed, 1) * 6, by));
-  pts.push_back({bx - w * 0.2, by - 70});
-  pts.push_back(S(bx - w * 0.3, by - 30));
-  pts.push_back({mx - w * 0.45, my});
-  return blob(pts);
+  std::vector<P> r = {{ax - 6, ay - 34},
+                      {ax + w * 0.55, ay - 10},
+                      {ax + w * 0.85, ay + 90},
+                      {bx + w * 0.55, (ay + by) / 2 + 40},
+                      {bx + w * 0.42, by - 120}};
+  // three clumps at the end
+  for (int i = 0; i < 3; ++i) {
+    double x = bx + w * 0.3 - i * w * 0.3 + jitter(seed, i) * 6, yy = by - (i == 1 ? 0 : 36) + jitter(seed, i + 5) * 10;
+    r.push_back(S(x, yy));
+    if (i < 2) r.push_back({x - w * 0.15, yy - 50});
+  }
+  r.push_back({bx - w * 0.4, by - 140});
+  r.push_back({bx - w * 0.3, (ay + by) / 2 + 20});
+  r.push_back({ax + w * 0.05, ay + 110});
+  r.push_back({ax - 14, ay + 40});
+  if (dir < 0) return blob(mirrored(r));
+  return blob(r);
 }
 
 void drawFront(cairo_t* cr, const HairCut& h, const Colors& k) {
@@ -207,10 +220,10 @@ void drawBack(cairo_t* cr, const HairCut& h, const Colors& k) {
     if (h.length > 600) strands(cr, mass, p, h.seed + 5, 420, h.length - 40, kCx - 200, kCx + 200);
   }
   if (has(h, "twintails"))
-    for (int s : {1, -1}) paint(cr, tail(kCx + s * 200, 200, kCx + s * 250, h.length > 0 ? h.length : 980, 120, h.seed + s, s), p, st);
-  if (has(h, "sidetail")) paint(cr, tail(kCx + 200, 200, kCx + 250, 860, 120, h.seed, 1), p, st);
+    for (int s : {1, -1}) paint(cr, tail(kCx + 196, 190, kCx + 250, h.length > 0 ? h.length : 980, 130, h.seed, s), p, st);
+  if (has(h, "sidetail")) paint(cr, tail(kCx + 196, 190, kCx + 250, 860, 130, h.seed, 1), p, st);
   if (has(h, "ponytail")) {
-    paint(cr, tail(kCx + 60, 40, kCx + 230, 820, 130, h.seed, 1), p, st);
+    paint(cr, tail(kCx + 120, 60, kCx + 250, 820, 140, h.seed, 1), p, st);
     paint(cr, ellipse(kCx + 70, 40, 30, 24), k.b, {4, 4, 0, 0, true});
   }
   if (has(h, "bun")) {

@@ -58,6 +58,10 @@ int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& f
       j.layers.push_back(std::move(b));
       j.layers.push_back(std::move(f));
       t.layers = {0, 1};
+      if (code == "hair") { // the hair sits on a plain head, so its thumbnail reads as hair, not a hood
+        t.extra.push_back([](cairo_t* cr) { paint(cr, blob(body::headOutline()), kSkin, {4, 0, 0, 0, true}); });
+        t.layers = {0, -1, 1};
+      }
     } else {
       j.layers.push_back(std::move(f));
       t.layers = {0};

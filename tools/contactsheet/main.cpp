@@ -189,7 +189,7 @@ public:
 
   void outfits(const fs::path& file, unsigned seed) {
     const int cols = 6, rows = 2;
-    const double cw = 420, ch = 820, k = 0.5;
+    const double cw = 420, ch = 820, k = 0.47;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(cw * cols), int(ch * rows));
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 0.97, 0.94);
@@ -204,7 +204,7 @@ public:
       cairo_translate(cr, (i % cols) * cw + 10, (i / cols) * ch + 10);
       if (bgEntry) drawBackground(cr, pos, col, *bgEntry, cw - 20, ch - 20);
       cairo_scale(cr, k, k);
-      cairo_translate(cr, (cw - 20) / k / 2 - kOx, 0);
+      cairo_translate(cr, (cw - 20) / k / 2 - kOx, 60); // room above the head for hats and ears
       for (auto& l : layers)
         if (!sprites_.draw(cr, l.folder, l.name, kOx, kOy))
           std::cerr << "contactsheet: missing sprite " << l.folder << "/" << l.name << "\n";
@@ -280,14 +280,17 @@ private:
 };
 
 // Dev view: layers in the given order on the body frame; "|" starts the next figure.
-int compose(const fs::path& sprites, const fs::path& out, const std::vector<std::string>& refs) {
+int compose(const fs::path& sprites, const fs::path& out, const std::vector<std::string>& refs, const std::vector<int>& crop) {
   sheet::Sprites sp(sprites);
   int figures = 1 + int(std::count(refs.begin(), refs.end(), std::string("|")));
   const double k = figures > 1 ? 0.5 : 1.0;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(800 * k * figures), int(1600 * k));
+  int w = int(800 * k * figures), h = int(1600 * k);
+  if (crop.size() == 4) w = crop[2], h = crop[3];
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 0.93, 0.95, 1);
   cairo_paint(cr);
+  if (crop.size() == 4) cairo_translate(cr, -crop[0], -crop[1]);
   cairo_scale(cr, k, k);
   int bad = 0;
   for (auto& r : refs) {
@@ -313,8 +316,13 @@ int main(int argc, char** argv) {
   fs::path cat, sprites, out, composeOut;
   unsigned seed = 7;
   std::vector<std::string> refs;
+  std::vector<int> crop;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--crop" && i + 4 < argc && composeOut.empty()) {
+      for (int q = 0; q < 4; ++q) crop.push_back(std::stoi(argv[++i]));
+      continue;
+    }
     if (a == "--catalogue" && i + 1 < argc) cat = argv[++i];
     else if (a == "--sprites" && i + 1 < argc) sprites = argv[++i];
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
@@ -327,7 +335,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    if (!composeOut.empty()) return compose(sprites, composeOut, refs);
+    if (!composeOut.empty()) return compose(sprites, composeOut, refs, crop);
     if (cat.empty() || sprites.empty() || out.empty()) {
       std::cerr << "usage: contactsheet --catalogue DIR --sprites DIR --out DIR [--seed N]\n";
       return 2;
