@@ -336,7 +336,9 @@ void drawLegs(cairo_t* cr, const Legs& l, const Colors& k, double top = 826) {
       paint(cr, under, k.c, st);
     }
     if (l.details.count("tiers")) {
-      Shape lower = skirtShape(top + 180, l.hemHalf - 20, l.hemY + 24, l.hemHalf + 22, true);
+      double tierTop = top + (l.hemY - top) * 0.45;
+      double tierHalf = topHalf + 12 + (l.hemHalf - topHalf - 12) * 0.5;
+      Shape lower = skirtShape(tierTop, tierHalf, l.hemY + 24, l.hemHalf + 22, true);
       paint(cr, garment, k.a, st);
       pattern(cr, garment, l.pattern, role(k, l.patternRole));
       paint(cr, lower, k.a, st);
@@ -477,6 +479,15 @@ void drawShoes(cairo_t* cr, const json& j, const Colors& k) {
 void drawOnepiece(cairo_t* cr, const json& j, const Colors& k) {
   Cut c = readCut(j);
   std::string lower = j.value("lower", "knee");
+  if (j.value("bib", false)) {
+    // the overalls come with a little tee of the second colour underneath
+    Cut tee;
+    tee.neck = "crew", tee.sleeve = "short", tee.hemY = 880, tee.ease = 8, tee.flare = 2;
+    tee.sleeveY = 712, tee.sleeveFlare = 4;
+    std::vector<Shape> all = sleeves(tee, tee.ease);
+    all.push_back(torsoPiece(tee));
+    paint(cr, unite(all), k.b, {5, 14, 8, 6, true});
+  }
   if (lower == "legs" || lower == "shortlegs") {
     Legs l = readLegs({{"kind", lower == "legs" ? "long" : "shorts"}, {"ease", c.ease}, {"details", json::array({"noband"})},
                        {"pattern", c.pattern}, {"patternColor", c.patternRole}});
@@ -490,7 +501,7 @@ void drawOnepiece(cairo_t* cr, const json& j, const Colors& k) {
   c.hemY = 870;
   c.flare = 4;
   if (j.value("bib", false)) {
-    // overalls: a bib and two straps over a bare torso
+    // overalls: a bib and two straps
     Shape bib = roundRect(kCx - 60, 700, 120, 150, 14);
     paint(cr, bib, k.a, {5, 10, 6, 5, true});
     pattern(cr, bib, c.pattern, role(k, c.patternRole));
