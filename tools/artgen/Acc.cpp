@@ -23,7 +23,7 @@ void chain(cairo_t* cr, const std::vector<P>& pts, Rgb c, double w) {
   line(cr, pts, c, w);
 }
 
-void earPair(cairo_t* cr, const std::function<void(double x, double y)>& f) {
+void earPair(const std::function<void(double x, double y)>& f) {
   for (int s : {1, -1}) f(kCx + s * kEarX, kEarY);
 }
 
@@ -265,14 +265,14 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
   }
   // ---- D: ears and bows ----
   else if (kind == "studs") {
-    earPair(cr, [&](double x, double yy) { paint(cr, circle(x, yy, 9), k.a, kSmall); });
+    earPair([&](double x, double yy) { paint(cr, circle(x, yy, 9), k.a, kSmall); });
   } else if (kind == "hoops") {
-    earPair(cr, [&](double x, double yy) {
+    earPair([&](double x, double yy) {
       stroke(cr, circle(x, yy + 24, 22), k.a.line, 9);
       stroke(cr, circle(x, yy + 24, 22), k.a.base, 5);
     });
   } else if (kind == "hearts" || kind == "stardrops" || kind == "cherries" || kind == "tassels") {
-    earPair(cr, [&](double x, double yy) {
+    earPair([&](double x, double yy) {
       line(cr, {{x, yy}, {x, yy + 26}}, gold(), 3);
       if (kind == "hearts") paint(cr, [&](cairo_t* c) { heart(c, x, yy + 40, 15); }, k.a, kSmall);
       else if (kind == "stardrops") paint(cr, [&](cairo_t* c) { star(c, x, yy + 42, 18); }, k.a, kSmall);

@@ -133,7 +133,7 @@ void topDetails(cairo_t* cr, const Cut& c, const Colors& k, const Shape& piece) 
   }
   if (d.count("buttons")) buttons(cr, kCx, c.neck == "v" ? 720 : 650, c.hemY - 40, k);
   if (d.count("zip")) {
-    line(cr, {{kCx, c.neck == "turtle" ? 545 : 612}, {kCx, c.hemY}}, ln, 4);
+    line(cr, {{kCx, c.neck == "turtle" ? 545.0 : 612.0}, {kCx, c.hemY}}, ln, 4);
     paint(cr, roundRect(kCx - 6, 650, 12, 22, 4), k.c, {2.5, 0, 0, 0, true});
   }
   if (d.count("pocket")) {

@@ -73,7 +73,13 @@ void Gen::render(const Job& j) {
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, pad, pad);
     setLineBoost(1.0);
-    l.draw(cr);
+    try {
+      l.draw(cr);
+    } catch (const std::exception& e) {
+      cairo_destroy(cr);
+      cairo_surface_destroy(s);
+      throw std::runtime_error(l.folder + "/" + l.name + ": " + e.what());
+    }
     cairo_destroy(cr);
     Trim t = l.trim ? alphaBox(s) : Trim{0, 0, cw, ch};
     if (t.x1 <= t.x0) {

@@ -38,7 +38,12 @@ int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& f
   int v = 0;
   for (auto& spec : cols) {
     ++v;
-    Colors c = colors(spec.get<std::string>());
+    Colors c;
+    try {
+      c = colors(spec.get<std::string>());
+    } catch (const std::exception& e) {
+      throw std::runtime_error(code + " item " + std::to_string(n) + " colour " + std::to_string(v) + ": " + e.what());
+    }
     std::string index = idx(n, v);
     Job j;
     Layer f;
