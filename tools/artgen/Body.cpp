@@ -81,7 +81,7 @@ std::vector<P> armPart(double y0, double y1, double ease, double flare, bool rou
   return limbPart(kArm, y0, y1, ease, flare, roundTop, -1e9);
 }
 std::vector<P> legPart(double y0, double y1, double ease, double flare, bool innerToCentre) {
-  return limbPart(kLeg, y0, y1, ease, flare, false, innerToCentre ? kCx : -1e9);
+  return limbPart(kLeg, y0, y1, ease, flare, false, innerToCentre ? kCx + 5 : -1e9); // a little air between the legs
 }
 
 std::vector<P> footRight(double e) {

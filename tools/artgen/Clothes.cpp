@@ -364,7 +364,7 @@ void drawLegs(cairo_t* cr, const Legs& l, const Colors& k, double top = 826) {
                                        {kCx + torsoHalf(905) + l.ease, 905},
                                        {kCx + torsoHalf(950) + l.ease, 950},
                                        {kCx, 1000}});
-    std::vector<P> legR = body::legPart(905, l.hemY, legEase, l.flare);
+    std::vector<P> legR = body::legPart(905, l.hemY, legEase, l.flare, true);
     garment = unite({blob(pelvis), blob(legR), blob(mirrored(legR))});
     paint(cr, garment, k.a, st);
     pattern(cr, garment, l.pattern, role(k, l.patternRole));
