@@ -1,0 +1,450 @@
+// Accessories: A neck, B bags, C wrists and hands, D ears and bows, E waist, F face and head,
+// G wings, tails and held things. Wings and tails are cut where the body stands in front of them.
+#include "Recipe.hpp"
+
+namespace art {
+
+namespace {
+
+constexpr double kHandX = 156, kHandY = 968, kEarX = 188, kEarY = 410;
+const Style kAcc{4.5, 7, 5, 5, true};
+const Style kSmall{3.5, 3, 3, 0, true};
+
+Rgb gold() { return hex("#F2C45A"); }
+
+void grip(cairo_t* cr, double x, double yy) {
+  // fingers closing over a handle, so the hand holds it instead of hiding behind it
+  if (thumbPass()) return;
+  paint(cr, ellipse(x, yy, 15, 11), kSkin, {3.5, 3, 0, 0, true});
+}
+
+void chain(cairo_t* cr, const std::vector<P>& pts, Rgb c, double w) {
+  line(cr, pts, mix(c, hex("#5A3A2A"), 0.45), w + 3);
+  line(cr, pts, c, w);
+}
+
+void earPair(const std::function<void(double x, double y)>& f) {
+  for (int s : {1, -1}) f(kCx + s * kEarX, kEarY);
+}
+
+void glasses(cairo_t* cr, const std::string& shape, const Colors& k, bool tinted) {
+  for (int s : {1, -1}) {
+    double x = kCx + s * 80, yy = 352;
+    Shape lens;
+    if (shape == "heart") lens = [=](cairo_t* c) { heart(c, x, yy, 52); };
+    else if (shape == "star") lens = [=](cairo_t* c) { star(c, x, yy, 62, 0.55); };
+    else if (shape == "cat") lens = blob({S(x - s * 56, yy - 30), S(x + s * 66, yy - 46), {x + s * 50, yy + 30}, {x - s * 40, yy + 34}});
+    else lens = ellipse(x, yy, 56, 50);
+    Rgb glass = tinted ? k.b.base : hex("#FFFFFF");
+    glass.a = tinted ? 0.82 : 0.22;
+    fill(cr, lens, glass);
+    stroke(cr, lens, k.a.line, 13);
+    stroke(cr, lens, k.a.base, 8);
+    fill(cr, ellipse(x - 18, yy - 18, 12, 8), Rgb{1, 1, 1, 0.7});
+    line(cr, {{x + s * 56, yy - 10}, {x + s * 110, yy - 18}}, k.a.base, 7);
+  }
+  line(cr, {{kCx - 26, 346}, {kCx, 336}, {kCx + 26, 346}}, k.a.base, 7);
+}
+
+void ears(cairo_t* cr, const std::string& kind, const Colors& k) {
+  for (int s : {1, -1}) {
+    double x = kCx + s * 120, yy = 40;
+    Shape e, in;
+    if (kind == "cat") {
+      e = blob({S(x - s * 56, yy + 40), S(x + s * 10, yy - 74), S(x + s * 62, yy + 30)});
+      in = blob({S(x - s * 34, yy + 30), S(x + s * 8, yy - 40), S(x + s * 40, yy + 24)});
+    } else if (kind == "bunny") {
+      e = ellipse(x - s * 10, yy - 80, 34, 96);
+      in = ellipse(x - s * 10, yy - 76, 16, 70);
+    } else if (kind == "bear") {
+      e = circle(x + s * 26, yy - 6, 46);
+      in = circle(x + s * 26, yy - 4, 24);
+    } else { // devil horns
+      e = blob({S(x - s * 30, yy + 40), {x + s * 10, yy - 20}, S(x + s * 26, yy - 70), {x + s * 34, yy + 10}, S(x + s * 30, yy + 40)});
+    }
+    paint(cr, e, k.a, kAcc);
+    if (in) fill(cr, in, k.b.base);
+  }
+  if (kind != "horns") line(cr, {{kCx - 190, 120}, {kCx - 110, 44}, {kCx, 22}, {kCx + 110, 44}, {kCx + 190, 120}}, k.a.base, 12);
+}
+
+void wings(cairo_t* cr, const std::string& kind, const Colors& k) {
+  // drawn whole, then the body (and a margin for clothes) is cut away so they pass behind it
+  cairo_push_group(cr);
+  for (int s : {1, -1}) {
+    auto side = [&](std::vector<P> pts) {
+      if (s < 0) return mirrored(pts);
+      return pts;
+    };
+    if (kind == "angel") {
+      for (int i = 0; i < 3; ++i) {
+        double yy = 600 + i * 80, len = 400 - i * 80;
+        paint(cr, blob(side({S(kCx + 60, yy), {kCx + 60 + len * 0.55, yy - 170 + i * 40}, S(kCx + 60 + len, yy - 150 + i * 50), {kCx + 60 + len * 0.75, yy + 40}, S(kCx + 60, yy + 90)})), k.a, kAcc);
+      }
+    } else if (kind == "bat") {
+      paint(cr, blob(side({S(kCx + 60, 620), S(kCx + 400, 480), {kCx + 360, 610}, S(kCx + 390, 740), {kCx + 300, 720}, S(kCx + 280, 840), {kCx + 190, 790}, S(kCx + 80, 840)})), k.a, kAcc);
+    } else { // fairy
+      Rgb c = k.a.base;
+      c.a = 0.75;
+      Pal p = k.a;
+      p.base = c;
+      paint(cr, ellipse(kCx + s * 240, 560, 190, 110), p, {4.5, 0, 0, 0, true});
+      paint(cr, ellipse(kCx + s * 200, 770, 130, 75), p, {4.5, 0, 0, 0, true});
+      fill(cr, ellipse(kCx + s * 270, 545, 80, 36), Rgb{1, 1, 1, 0.45});
+    }
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  fill(cr, body::silhouette(26), hex("#000000"));
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+}
+
+void tail(cairo_t* cr, const std::string& kind, const Colors& k) {
+  cairo_push_group(cr);
+  if (kind == "cat") {
+    line(cr, {{kCx + 40, 930}, {kCx + 200, 1000}, {kCx + 250, 880}, {kCx + 220, 780}}, k.a.line, 40);
+    line(cr, {{kCx + 40, 930}, {kCx + 200, 1000}, {kCx + 250, 880}, {kCx + 220, 780}}, k.a.base, 30);
+    paint(cr, circle(kCx + 220, 782, 16), k.b, kSmall);
+  } else {
+    paint(cr, blob({S(kCx + 40, 900), {kCx + 200, 860}, {kCx + 300, 720}, S(kCx + 330, 600), {kCx + 340, 760}, {kCx + 260, 960}, {kCx + 120, 1010}}), k.a, kAcc);
+    fill(cr, blob({S(kCx + 300, 680), S(kCx + 330, 600), {kCx + 336, 700}}), k.b.base);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  fill(cr, body::silhouette(24), hex("#000000"));
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+}
+
+void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
+  const double hx = kCx + kHandX, lhx = kCx - kHandX;
+  // ---- A: neck ----
+  if (kind == "pendant" || kind == "starpendant") {
+    chain(cr, {{kCx - 56, 596}, {kCx - 30, 660}, {kCx, 676}, {kCx + 30, 660}, {kCx + 56, 596}}, gold(), 3.5);
+    if (kind == "pendant") paint(cr, [](cairo_t* c) { heart(c, kCx, 694, 20); }, k.a, kSmall);
+    else paint(cr, [](cairo_t* c) { star(c, kCx, 700, 26); }, k.a, kSmall);
+  } else if (kind == "pearls") {
+    for (int i = 0; i <= 14; ++i) {
+      double a = M_PI * (0.1 + 0.8 * i / 14.0);
+      paint(cr, circle(kCx + std::cos(a) * 64, 600 + std::sin(a) * 56, 8), k.a, {3, 2, 2, 0, true});
+    }
+  } else if (kind == "choker") {
+    paint(cr, roundRect(kCx - 38, 548, 76, 16, 8), k.a, kSmall);
+    paint(cr, [](cairo_t* c) { heart(c, kCx, 574, 11); }, k.b, kSmall);
+  } else if (kind == "scarf") {
+    paint(cr, blob({{kCx - 90, 590}, {kCx, 560}, {kCx + 90, 590}, {kCx + 96, 630}, {kCx, 650}, {kCx - 96, 630}}), k.a, kAcc);
+    paint(cr, blob({S(kCx + 30, 620), S(kCx + 80, 620), S(kCx + 90, 780), S(kCx + 40, 790)}), k.a, kAcc);
+    for (double xx = kCx + 44; xx <= kCx + 86; xx += 10) line(cr, {{xx, 790}, {xx + 2, 812}}, k.a.base, 5);
+    pattern(cr, blob({S(kCx + 30, 620), S(kCx + 80, 620), S(kCx + 90, 780), S(kCx + 40, 790)}), "stripes", k.b.base, 0.8);
+  } else if (kind == "bowtie") {
+    Shape l = blob({S(kCx, 612), {kCx - 40, 590}, S(kCx - 44, 640)}), r = blob({S(kCx, 612), S(kCx + 44, 640), {kCx + 40, 590}});
+    paint(cr, l, k.a, kSmall);
+    paint(cr, r, k.a, kSmall);
+    paint(cr, roundRect(kCx - 10, 602, 20, 22, 6), k.a, kSmall);
+  } else if (kind == "neckribbon") {
+    paint(cr, roundRect(kCx - 40, 582, 80, 14, 7), k.a, kSmall);
+    for (int s : {1, -1})
+      paint(cr, blob({S(kCx, 600), {kCx + s * 44, 576}, S(kCx + s * 48, 624)}), k.a, kSmall),
+          paint(cr, blob({S(kCx + s * 2, 604), S(kCx + s * 30, 676), S(kCx + s * 14, 680)}), k.a, kSmall);
+    paint(cr, circle(kCx, 600, 11), k.a, kSmall);
+  } else if (kind == "lei") {
+    for (int i = 0; i <= 12; ++i) {
+      double a = M_PI * (0.05 + 0.9 * i / 12.0);
+      Pal p = i % 2 ? k.a : k.b;
+      for (int q = 0; q < 5; ++q) {
+        double aa = q * 2 * M_PI / 5;
+        paint(cr, circle(kCx + std::cos(a) * 80 + std::cos(aa) * 8, 600 + std::sin(a) * 80 + std::sin(aa) * 8, 8), p, {2.5, 0, 0, 0, true});
+      }
+      fill(cr, circle(kCx + std::cos(a) * 80, 600 + std::sin(a) * 80, 4), gold());
+    }
+  } else if (kind == "bandana") {
+    paint(cr, blob({S(kCx - 70, 590), S(kCx + 70, 590), S(kCx, 690)}), k.a, kAcc);
+    pattern(cr, blob({S(kCx - 70, 590), S(kCx + 70, 590), S(kCx, 690)}), "dots", k.b.base, 0.6);
+  }
+  // ---- B: bags ----
+  else if (kind == "shoulderbag" || kind == "pochette") {
+    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 120, 905}}, k.a.line, 14);
+    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 120, 905}}, k.a.base, 8);
+    Shape b = kind == "pochette" ? Shape([](cairo_t* c) { star(c, kCx - 130, 940, 56, 0.55); })
+                                 : roundRect(kCx - 196, 890, 130, 100, 22);
+    paint(cr, b, k.a, kAcc);
+    if (kind != "pochette") {
+      paint(cr, blob({S(kCx - 196, 900), S(kCx - 66, 900), {kCx - 131, 950}}), k.b, kSmall);
+      paint(cr, circle(kCx - 131, 946, 8), derive(gold()), kSmall);
+    }
+  } else if (kind == "tote") {
+    line(cr, {{hx - 30, 980}, {hx, 900}, {hx + 30, 980}}, k.a.line, 10);
+    line(cr, {{hx - 30, 980}, {hx, 900}, {hx + 30, 980}}, k.a.base, 6);
+    Shape b = blob({S(hx - 60, 975), S(hx + 60, 975), S(hx + 74, 1130), S(hx - 74, 1130)});
+    paint(cr, b, k.a, kAcc);
+    paint(cr, [&](cairo_t* c) { heart(c, hx, 1050, 24); }, k.b, kSmall);
+    grip(cr, hx, 968);
+  } else if (kind == "heartbag") {
+    line(cr, {{hx, 980}, {hx + 6, 1010}}, k.a.line, 6);
+    paint(cr, [&](cairo_t* c) { heart(c, hx + 6, 1060, 52); }, k.a, kAcc);
+    paint(cr, circle(hx + 6, 1040, 8), derive(gold()), kSmall);
+    grip(cr, hx, 972);
+  } else if (kind == "backpack") {
+    for (int s : {1, -1}) {
+      line(cr, {{kCx + s * 74, 612}, {kCx + s * 86, 760}, {kCx + s * 92, 880}}, k.a.line, 26);
+      line(cr, {{kCx + s * 74, 612}, {kCx + s * 86, 760}, {kCx + s * 92, 880}}, k.a.base, 19);
+      paint(cr, roundRect(kCx + s * 86 - 12, 760, 24, 18, 5), k.b, kSmall);
+    }
+  } else if (kind == "clutch") {
+    paint(cr, roundRect(lhx - 70, 950, 110, 64, 14), k.a, kAcc);
+    paint(cr, blob({S(lhx - 70, 956), S(lhx + 40, 956), {lhx - 15, 990}}), k.b, kSmall);
+    grip(cr, lhx, 975);
+  } else if (kind == "bunnybag") {
+    line(cr, {{kCx + 70, 606}, {kCx - 120, 905}}, k.a.line, 10);
+    line(cr, {{kCx + 70, 606}, {kCx - 120, 905}}, k.b.base, 6);
+    for (int s : {1, -1}) paint(cr, ellipse(kCx - 130 + s * 26, 860, 16, 44), k.a, kSmall);
+    paint(cr, circle(kCx - 130, 930, 62), k.a, kAcc);
+    fill(cr, circle(kCx - 150, 924, 6), kInk.base);
+    fill(cr, circle(kCx - 110, 924, 6), kInk.base);
+    fill(cr, ellipse(kCx - 130, 944, 10, 6), hex("#FF9AAE"));
+  } else if (kind == "basket") {
+    Shape b = blob({S(hx - 66, 1000), S(hx + 66, 1000), {hx + 56, 1090}, {hx - 56, 1090}});
+    stroke(cr, ellipse(hx, 990, 54, 60), k.a.line, 12);
+    stroke(cr, ellipse(hx, 990, 54, 60), k.a.base, 7);
+    paint(cr, b, k.a, kAcc);
+    pattern(cr, b, "check", k.a.shade, 0.5);
+    for (int i = -1; i <= 1; ++i) paint(cr, circle(hx + i * 30, 998, 16), i == 0 ? k.b : k.c, kSmall);
+    grip(cr, hx, 940);
+  }
+  // ---- C: wrists and hands ----
+  else if (kind == "bangles") {
+    for (int s : {1, -1})
+      for (int i = 0; i < 2; ++i) {
+        double hw;
+        P a = body::armAt(910 - i * 16, &hw);
+        double x = s > 0 ? a.x : 2 * kCx - a.x;
+        stroke(cr, ellipse(x, 912 - i * 16, hw + 6, 7), k.a.line, 9);
+        stroke(cr, ellipse(x, 912 - i * 16, hw + 6, 7), i ? k.b.base : k.a.base, 5);
+      }
+  } else if (kind == "watch") {
+    double hw;
+    P a = body::armAt(905, &hw);
+    double x = 2 * kCx - a.x;
+    paint(cr, roundRect(x - hw - 5, 896, 2 * hw + 10, 18, 6), k.a, kSmall);
+    paint(cr, circle(x, 905, 16), k.b, kSmall);
+    line(cr, {{x, 905}, {x, 895}}, kInk.base, 2.5);
+    line(cr, {{x, 905}, {x + 7, 907}}, kInk.base, 2.5);
+  } else if (kind == "scrunchie" || kind == "pearlbracelet" || kind == "charm") {
+    for (int s : {1, -1}) {
+      if (kind == "charm" && s < 0) continue;
+      double hw;
+      P a = body::armAt(906, &hw);
+      double x = s > 0 ? a.x : 2 * kCx - a.x;
+      if (kind == "scrunchie")
+        for (int i = -3; i <= 3; ++i) paint(cr, circle(x + i * (hw + 4) / 3.0, 906 + (i % 2) * 3, 10), k.a, {3, 0, 0, 0, true});
+      else if (kind == "pearlbracelet")
+        for (int i = -3; i <= 3; ++i) paint(cr, circle(x + i * (hw + 2) / 3.2, 908 + std::abs(i) * -1.5, 6.5), k.a, {2.5, 0, 2, 0, true});
+      else {
+        chain(cr, {{x - hw - 2, 900}, {x, 910}, {x + hw + 2, 900}}, gold(), 3);
+        paint(cr, [&](cairo_t* c) { heart(c, x - 6, 926, 9); }, k.a, kSmall);
+        paint(cr, [&](cairo_t* c) { star(c, x + 10, 924, 10); }, k.b, kSmall);
+      }
+    }
+  } else if (kind == "gloves" || kind == "mittens") {
+    for (int s : {1, -1}) {
+      std::vector<P> h = body::handRight();
+      for (auto& p : h) p = {kCx + (p.x - kCx) * 1.0 + (p.x > kCx + 156 ? 4 : -4), p.y + (p.y > 960 ? 4 : -2), p.sharp};
+      Shape g = blob(s > 0 ? h : mirrored(h));
+      std::vector<P> cuff = body::armPart(880, 925, 5);
+      paint(cr, blob(s > 0 ? cuff : mirrored(cuff)), k.a, kSmall);
+      paint(cr, g, k.a, kSmall);
+      if (kind == "mittens") fill(cr, roundRect((s > 0 ? hx : lhx) - 20, 906, 40, 16, 6), k.b.base);
+      else pattern(cr, g, "dots", k.b.base, 0.5);
+    }
+  } else if (kind == "armwarmers") {
+    for (int s : {1, -1}) {
+      std::vector<P> w = body::armPart(820, 930, 7, 3);
+      Shape g = blob(s > 0 ? w : mirrored(w));
+      paint(cr, g, k.a, kAcc);
+      pattern(cr, g, "knit", k.a.shade, 0.8);
+    }
+  }
+  // ---- D: ears and bows ----
+  else if (kind == "studs") {
+    earPair([&](double x, double yy) { paint(cr, circle(x, yy, 9), k.a, kSmall); });
+  } else if (kind == "hoops") {
+    earPair([&](double x, double yy) {
+      stroke(cr, circle(x, yy + 24, 22), k.a.line, 9);
+      stroke(cr, circle(x, yy + 24, 22), k.a.base, 5);
+    });
+  } else if (kind == "hearts" || kind == "stardrops" || kind == "cherries" || kind == "tassels") {
+    earPair([&](double x, double yy) {
+      line(cr, {{x, yy}, {x, yy + 26}}, gold(), 3);
+      if (kind == "hearts") paint(cr, [&](cairo_t* c) { heart(c, x, yy + 40, 15); }, k.a, kSmall);
+      else if (kind == "stardrops") paint(cr, [&](cairo_t* c) { star(c, x, yy + 42, 18); }, k.a, kSmall);
+      else if (kind == "cherries") {
+        line(cr, {{x, yy + 10}, {x - 10, yy + 40}}, derive("forest").base, 3);
+        line(cr, {{x, yy + 10}, {x + 10, yy + 42}}, derive("forest").base, 3);
+        paint(cr, circle(x - 10, yy + 46, 10), k.a, kSmall);
+        paint(cr, circle(x + 10, yy + 48, 10), k.a, kSmall);
+      } else paint(cr, blob({S(x, yy + 24), {x + 12, yy + 50}, S(x + 8, yy + 80), S(x - 8, yy + 80), {x - 12, yy + 50}}), k.a, kSmall);
+    });
+  } else if (kind == "bigbow") {
+    for (int s : {1, -1}) paint(cr, blob({S(kCx + s * 10, 40), {kCx + s * 150, -60}, {kCx + s * 170, 60}}), k.a, kAcc);
+    paint(cr, circle(kCx, 38, 26), k.a, kAcc);
+  } else if (kind == "flower") {
+    for (int i = 0; i < 5; ++i) {
+      double a = i * 2 * M_PI / 5 - M_PI / 2;
+      paint(cr, circle(kCx + 206 + std::cos(a) * 26, 170 + std::sin(a) * 26, 22), k.a, kSmall);
+    }
+    paint(cr, circle(kCx + 206, 170, 14), derive(gold()), kSmall);
+  } else if (kind == "sidebows") {
+    for (int s : {1, -1}) {
+      double x = kCx + s * 214, yy = 190;
+      paint(cr, blob({S(x, yy), {x + 50, yy - 40}, {x + 52, yy + 30}}), k.a, kSmall);
+      paint(cr, blob({S(x, yy), {x - 52, yy + 30}, {x - 50, yy - 40}}), k.a, kSmall);
+      paint(cr, circle(x, yy, 12), k.a, kSmall);
+    }
+  }
+  // ---- E: waist ----
+  else if (kind == "belt" || kind == "starbelt") {
+    double hw = body::torsoHalf(840) + 14;
+    paint(cr, roundRect(kCx - hw, 828, 2 * hw, 24, 8), k.a, kSmall);
+    if (kind == "belt") {
+      stroke(cr, roundRect(kCx - 16, 824, 32, 32, 6), gold(), 5);
+    } else paint(cr, [](cairo_t* c) { star(c, kCx, 840, 26); }, derive(gold()), kSmall);
+  } else if (kind == "chainbelt" || kind == "heartchain") {
+    double hw = body::torsoHalf(880) + 18;
+    chain(cr, {{kCx - hw, 860}, {kCx, 900}, {kCx + hw, 860}}, kind == "chainbelt" ? gold() : k.a.base, 5);
+    if (kind == "heartchain")
+      for (int i = -2; i <= 2; ++i) paint(cr, [&](cairo_t* c) { heart(c, kCx + i * 34, 894 - std::abs(i) * 8, 10); }, k.b, kSmall);
+  } else if (kind == "sash") {
+    double hw = body::torsoHalf(840) + 16;
+    paint(cr, roundRect(kCx - hw, 820, 2 * hw, 40, 10), k.a, kSmall);
+    for (int s : {1, -1}) paint(cr, blob({S(kCx - 40 + s * 6, 846), S(kCx - 40 + s * 40, 960), S(kCx - 40 + s * 14, 970)}), k.a, kSmall);
+    for (int s : {1, -1}) paint(cr, blob({S(kCx - 40, 840), {kCx - 40 + s * 50, 810}, {kCx - 40 + s * 52, 870}}), k.a, kSmall);
+    paint(cr, circle(kCx - 40, 840, 13), k.a, kSmall);
+  } else if (kind == "fannypack") {
+    double hw = body::torsoHalf(860) + 16;
+    paint(cr, roundRect(kCx - hw, 850, 2 * hw, 16, 6), k.b, kSmall);
+    paint(cr, roundRect(kCx - 60, 836, 120, 70, 26), k.a, kAcc);
+    line(cr, {{kCx - 48, 856}, {kCx + 48, 856}}, k.a.line, 3);
+  } else if (kind == "corset") {
+    double t = body::torsoHalf(800) + 16, b = body::torsoHalf(880) + 16;
+    Shape c = blob({S(kCx - t, 770), S(kCx + t, 770), S(kCx + b, 880), S(kCx - b, 880)});
+    paint(cr, c, k.a, kAcc);
+    for (double yy = 784; yy < 870; yy += 18) line(cr, {{kCx - 12, yy}, {kCx + 12, yy + 10}}, k.b.base, 3);
+  }
+  // ---- F: face and head ----
+  else if (kind == "roundglasses") glasses(cr, "round", k, false);
+  else if (kind == "heartshades") glasses(cr, "heart", k, true);
+  else if (kind == "starshades") glasses(cr, "star", k, true);
+  else if (kind == "catshades") glasses(cr, "cat", k, true);
+  else if (kind == "mask") {
+    Shape m = blob({S(kCx - 150, 410), {kCx, 396}, S(kCx + 150, 410), {kCx + 130, 500}, {kCx, 528}, {kCx - 130, 500}});
+    paint(cr, m, k.a, kAcc);
+    for (double yy : {436.0, 462.0}) line(cr, {{kCx - 80, yy}, {kCx + 80, yy}}, k.a.shade, 4);
+    for (int s : {1, -1}) line(cr, {{kCx + s * 150, 412}, {kCx + s * 190, 390}}, k.a.base, 5);
+  } else if (kind == "stickers") {
+    for (int s : {1, -1}) paint(cr, [&](cairo_t* c) { heart(c, kCx + s * 128, 430, 16); }, k.a, kSmall);
+    paint(cr, [](cairo_t* c) { star(c, kCx + 150, 390, 12); }, k.b, kSmall);
+  } else if (kind == "facestars") {
+    for (auto [x, yy, r] : std::vector<std::tuple<double, double, double>>{{-140, 420, 14}, {-118, 448, 9}, {140, 418, 12}})
+      paint(cr, [&](cairo_t* c) { star(c, kCx + x, yy, r); }, k.a, kSmall);
+  } else if (kind == "catears" || kind == "bunnyears" || kind == "bearears" || kind == "horns") {
+    ears(cr, kind == "catears" ? "cat" : kind == "bunnyears" ? "bunny" : kind == "bearears" ? "bear" : "horns", k);
+  } else if (kind == "tiara") {
+    Shape t = blob({S(kCx - 110, 56), S(kCx - 70, 10), S(kCx - 36, 36), S(kCx, -30), S(kCx + 36, 36), S(kCx + 70, 10), S(kCx + 110, 56)});
+    paint(cr, t, derive(gold()), kAcc);
+    paint(cr, [](cairo_t* c) { heart(c, kCx, 14, 16); }, k.a, kSmall);
+  } else if (kind == "flowercrown") {
+    for (int i = 0; i < 9; ++i) {
+      double a = M_PI * (1.05 + 0.9 * i / 8.0);
+      double x = kCx + std::cos(a) * 200, yy = 150 + std::sin(a) * 120;
+      Pal p = i % 2 ? k.a : k.b;
+      for (int q = 0; q < 5; ++q) {
+        double aa = q * 2 * M_PI / 5;
+        paint(cr, circle(x + std::cos(aa) * 14, yy + std::sin(aa) * 14, 13), p, {3, 0, 0, 0, true});
+      }
+      fill(cr, circle(x, yy, 8), gold());
+    }
+  } else if (kind == "beret") {
+    Shape b = blob({S(kCx - 226, 150), {kCx - 160, 20}, {kCx + 40, -20}, {kCx + 220, 40}, S(kCx + 236, 130), {kCx, 110}});
+    paint(cr, b, k.a, {5, 16, 10, 8, true});
+    line(cr, {{kCx + 10, -18}, {kCx + 16, -40}}, k.a.line, 9);
+  } else if (kind == "buckethat" || kind == "cap") {
+    if (kind == "buckethat") {
+      Shape crown = blob({S(kCx - 180, 150), {kCx - 170, 10}, {kCx, -20}, {kCx + 170, 10}, S(kCx + 180, 150)});
+      Shape brim = blob({S(kCx - 250, 190), {kCx - 200, 130}, {kCx, 120}, {kCx + 200, 130}, S(kCx + 250, 190), {kCx, 172}});
+      paint(cr, crown, k.a, {5, 14, 10, 8, true});
+      paint(cr, brim, k.a, {5, 10, 0, 0, true});
+      paint(cr, roundRect(kCx - 180, 116, 360, 24, 10), k.b, kSmall);
+    } else {
+      Shape crown = blob({S(kCx - 205, 160), {kCx - 190, 20}, {kCx, -14}, {kCx + 190, 20}, S(kCx + 205, 160)});
+      paint(cr, crown, k.a, {5, 14, 10, 8, true});
+      paint(cr, blob({S(kCx - 200, 150), S(kCx + 200, 150), {kCx + 120, 210}, {kCx - 120, 210}}), k.b, {5, 8, 0, 0, true});
+      paint(cr, circle(kCx, -6, 14), k.b, kSmall);
+    }
+  } else if (kind == "witchhat") {
+    Shape cone = blob({S(kCx - 150, 110), {kCx - 60, -40}, S(kCx + 120, -170), {kCx + 50, -10}, S(kCx + 150, 110)});
+    paint(cr, cone, k.a, {5, 14, 10, 6, true});
+    paint(cr, blob({S(kCx - 260, 150), {kCx, 84}, S(kCx + 260, 150), {kCx, 180}}), k.a, {5, 10, 0, 0, true});
+    paint(cr, roundRect(kCx - 146, 90, 292, 26, 8), k.b, kSmall);
+  } else if (kind == "eyepatch") {
+    paint(cr, [](cairo_t* c) { heart(c, kCx - 80, 356, 46); }, k.a, kAcc);
+    line(cr, {{kCx - 190, 300}, {kCx - 80, 320}, {kCx + 190, 250}}, k.a.line, 6);
+  } else if (kind == "halo") {
+    stroke(cr, ellipse(kCx, -30, 120, 30), k.a.line, 18);
+    stroke(cr, ellipse(kCx, -30, 120, 30), k.a.base, 12);
+  }
+  // ---- G: wings, tails, held things ----
+  else if (kind == "angelwings" || kind == "batwings" || kind == "fairywings") {
+    wings(cr, kind == "angelwings" ? "angel" : kind == "batwings" ? "bat" : "fairy", k);
+  } else if (kind == "cattail" || kind == "foxtail") {
+    tail(cr, kind == "cattail" ? "cat" : "fox", k);
+  } else if (kind == "balloon") {
+    line(cr, {{hx, 970}, {hx + 40, 800}, {hx + 70, 640}}, k.a.line, 3);
+    paint(cr, [&](cairo_t* c) { heart(c, hx + 70, 580, 70); }, k.a, {5, 12, 10, 0, true});
+    grip(cr, hx, 968);
+  } else if (kind == "wand") {
+    line(cr, {{hx + 10, 1000}, {hx + 90, 780}}, k.b.line, 14);
+    line(cr, {{hx + 10, 1000}, {hx + 90, 780}}, k.b.base, 8);
+    paint(cr, [&](cairo_t* c) { star(c, hx + 96, 756, 50); }, k.a, kAcc);
+    grip(cr, hx, 968);
+  } else if (kind == "umbrella") {
+    // a parasol resting on the shoulder, its canopy out to the side above the hair
+    line(cr, {{hx, 1010}, {hx + 150, 420}}, k.a.line, 10);
+    Shape top = blob({S(hx - 40, 470), {hx + 10, 330}, {hx + 150, 270}, {hx + 300, 320}, S(hx + 360, 430), {hx + 280, 420}, {hx + 200, 445}, {hx + 120, 445}, {hx + 40, 465}});
+    paint(cr, top, k.a, {5, 14, 10, 8, true});
+    pattern(cr, top, "dots", k.b.base, 1.2);
+    for (double x : {hx + 70.0, hx + 150.0, hx + 240.0}) line(cr, {{hx + 150, 280}, {x, 450}}, k.a.shade, 4);
+    line(cr, {{hx, 1010}, {hx - 6, 1030}, {hx - 26, 1030}}, k.a.line, 8);
+    grip(cr, hx, 968);
+  } else if (kind == "teddy") {
+    double x = hx + 40, yy = 1010;
+    for (int s : {1, -1}) paint(cr, circle(x + s * 40, yy - 90, 22), k.a, kSmall);
+    paint(cr, ellipse(x, yy + 20, 58, 66), k.a, kAcc);
+    paint(cr, circle(x, yy - 54, 56), k.a, kAcc);
+    fill(cr, ellipse(x, yy - 38, 22, 16), k.b.base);
+    fill(cr, circle(x - 18, yy - 62, 6), kInk.base);
+    fill(cr, circle(x + 18, yy - 62, 6), kInk.base);
+    fill(cr, circle(x, yy - 44, 6), kInk.base);
+    bow(cr, x, yy - 8, 18, k.c);
+    grip(cr, hx, 968);
+  } else if (kind == "bouquet") {
+    Shape wrap = blob({S(hx - 50, 900), S(hx + 70, 880), S(hx + 16, 1050)});
+    for (int i = 0; i < 6; ++i) paint(cr, circle(hx - 30 + (i % 3) * 36, 880 - (i / 3) * 34, 24), i % 2 ? k.a : k.c, kSmall);
+    paint(cr, wrap, k.b, kAcc);
+    grip(cr, hx, 968);
+  } else {
+    throw std::runtime_error("unknown accessory kind " + kind);
+  }
+}
+
+} // namespace
+
+void addAccessories(Gen& g, const json& r) {
+  for (auto& [code, list] : r.items()) {
+    if (code.rfind("acc", 0) != 0) continue;
+    for (auto& it : list) {
+      std::string kind = it.at("kind");
+      addItem(g, code, it, [kind](cairo_t* cr, const Colors& k) { drawAcc(cr, kind, k); });
+    }
+  }
+}
+
+} // namespace art

@@ -1,0 +1,80 @@
+#include "Recipe.hpp"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace art {
+
+Colors colors(const std::string& spec) {
+  std::vector<std::string> parts;
+  std::stringstream ss(spec);
+  for (std::string p; std::getline(ss, p, '+');) parts.push_back(p);
+  if (parts.empty()) throw std::runtime_error("empty colour variant");
+  Colors c;
+  c.names = spec;
+  c.a = derive(parts[0]);
+  c.b = derive(parts.size() > 1 ? parts[1] : std::string("#FFFFFF"));
+  c.c = derive(parts.size() > 2 ? parts[2] : toHex(mix(c.a.base, hex("#FFFFFF"), 0.55)));
+  if (parts.size() <= 1) c.b = derive("#FFFDF8");
+  return c;
+}
+
+Rgb role(const Colors& c, const std::string& r) {
+  if (r == "a") return c.a.base;
+  if (r == "b") return c.b.base;
+  if (r == "c") return c.c.base;
+  if (r == "ashade") return c.a.shade;
+  if (r == "ahi") return c.a.hi;
+  if (r == "line") return c.a.line;
+  if (r == "white") return hex("#FFFFFF");
+  return hex(r);
+}
+
+int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& front, const ItemDraw& back,
+            double minBox) {
+  const Names& nm = names(code);
+  int n = item.at("n");
+  const json& cols = item.at("colors");
+  int v = 0;
+  for (auto& spec : cols) {
+    ++v;
+    Colors c;
+    try {
+      c = colors(spec.get<std::string>());
+    } catch (const std::exception& e) {
+      throw std::runtime_error(code + " item " + std::to_string(n) + " colour " + std::to_string(v) + ": " + e.what());
+    }
+    std::string index = idx(n, v);
+    Job j;
+    Layer f;
+    f.folder = nm.folder;
+    f.name = nm.front + index;
+    f.draw = [front, c](cairo_t* cr) { front(cr, c); };
+    Thumb t;
+    t.folder = nm.thumbs;
+    t.name = nm.thumbPrefix + index;
+    t.minBox = minBox;
+    if (back) {
+      Layer b;
+      b.folder = nm.back;
+      b.name = nm.backPrefix + index;
+      b.aliases = {f.name + "_1"}; // the title preview finds a back image as front name + "_1"
+      b.draw = [back, c](cairo_t* cr) { back(cr, c); };
+      j.layers.push_back(std::move(b));
+      j.layers.push_back(std::move(f));
+      t.layers = {0, 1};
+      if (code == "hair") { // the hair sits on a plain head, so its thumbnail reads as hair, not a hood
+        t.extra.push_back([](cairo_t* cr) { paint(cr, blob(body::headOutline()), kSkin, {4, 0, 0, 0, true}); });
+        t.layers = {0, -1, 1};
+      }
+    } else {
+      j.layers.push_back(std::move(f));
+      t.layers = {0};
+    }
+    j.thumbs.push_back(std::move(t));
+    g.add(std::move(j));
+  }
+  return v;
+}
+
+} // namespace art
