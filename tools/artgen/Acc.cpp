@@ -6,7 +6,7 @@ namespace art {
 
 namespace {
 
-constexpr double kHandX = 156, kHandY = 968, kEarX = 188, kEarY = 410;
+constexpr double kHandX = 156, kEarX = 188, kEarY = 410;
 const Style kAcc{4.5, 7, 5, 5, true};
 const Style kSmall{3.5, 3, 3, 0, true};
 
@@ -343,8 +343,10 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
     for (int s : {1, -1}) paint(cr, [&](cairo_t* c) { heart(c, kCx + s * 128, 430, 16); }, k.a, kSmall);
     paint(cr, [](cairo_t* c) { star(c, kCx + 150, 390, 12); }, k.b, kSmall);
   } else if (kind == "facestars") {
-    for (auto [x, yy, r] : std::vector<std::tuple<double, double, double>>{{-140, 420, 14}, {-118, 448, 9}, {140, 418, 12}})
-      paint(cr, [&](cairo_t* c) { star(c, kCx + x, yy, r); }, k.a, kSmall);
+    for (auto [x, yy, r] : std::vector<std::tuple<double, double, double>>{{-140, 420, 14}, {-118, 448, 9}, {140, 418, 12}}) {
+      double sx = kCx + x, sy = yy, sr = r;  // lambdas capture plain variables, not bindings
+      paint(cr, [&](cairo_t* c) { star(c, sx, sy, sr); }, k.a, kSmall);
+    }
   } else if (kind == "catears" || kind == "bunnyears" || kind == "bearears" || kind == "horns") {
     ears(cr, kind == "catears" ? "cat" : kind == "bunnyears" ? "bunny" : kind == "bearears" ? "bear" : "horns", k);
   } else if (kind == "tiara") {

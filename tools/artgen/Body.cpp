@@ -110,7 +110,6 @@ std::vector<P> headOutline() {
 
 namespace {
 
-const Style kSkinStyle{5.0, 11.0, 0.0, 0.0, true};
 
 Shape torsoShape(double shoulderScale, double yBottom) {
   std::vector<P> r;
