@@ -1,14 +1,36 @@
 // The command line: play in a window, play a script headless, or read and write the store.
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/App.hpp"
+#include "engine/backends/desktop/SqliteStore.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Host.hpp"
+#include "engine/platform/Paths.hpp"
 #include "game/foundation/PrefsCommand.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (game::IsPrefsCommandLine(args)) return game::RunPrefsCommandLine(args, std::cout, std::cerr);
-  std::fprintf(stderr, "vestora: nothing to run yet\n");
-  return args.empty() ? 0 : 2;
+
+  eng::AppHooks hooks;
+  hooks.firstScene = "Splash";
+  hooks.openStore = [](const std::filesystem::path& dataDir, std::string&) -> std::unique_ptr<eng::Store> {
+    auto store = std::make_unique<eng::SqliteStore>(eng::StoreFilePath(dataDir));
+    if (store->RecoveryNotice()) eng::log::error("store", *store->RecoveryNotice());
+    return store;
+  };
+  hooks.registerServices = [](eng::AppContext& ctx) {
+    // The game reaches the host's facilities through the world (the app keeps ownership).
+    ctx.world.setModule<eng::Host>(std::shared_ptr<eng::Host>(&ctx.host, [](eng::Host*) {}));
+    // A scene change is a quiet moment for the store to fold its log back into the file.
+    eng::World* world = &ctx.world;
+    ctx.world.scenes().sceneLoaded.connect([world](const std::string&) {
+      if (auto* sqlite = dynamic_cast<eng::SqliteStore*>(world->store)) sqlite->Checkpoint();
+    });
+  };
+  return eng::RunApp(argc, argv, hooks);
 }

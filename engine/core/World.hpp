@@ -83,6 +83,7 @@ class World {
   size_t runningRoutines() const;
   void invoke(Component* owner, std::function<void()> fn, float seconds, bool realtime);
   void cancelInvokesOf(const Component* owner);
+  size_t pendingInvokes() const { return invokes_.size(); }
 
   // ---- services: one registered component per type, found by type
   Component* registeredService(std::type_index type) const;

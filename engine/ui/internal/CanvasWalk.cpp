@@ -64,12 +64,12 @@ struct Walker {
       GameObject* c = child.get();
       if (!c->activeSelf() || c->isPendingDestroy()) continue;
       NodeState cs = childState(c, st);
-      int b = batch;
+      int childBatch = batch;
       if (auto* cv = c->GetComponent<Canvas>(); cv && cv->enabled() && cv->overrideSorting) {
-        b = batches++;
-        v.beginBatch(b, cv->sortingOrder);
+        childBatch = batches++;
+        v.beginBatch(childBatch, cv->sortingOrder);
       }
-      node(c, cs, b);
+      node(c, cs, childBatch);
     }
   }
 

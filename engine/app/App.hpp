@@ -1,0 +1,79 @@
+#pragma once
+// The program: flags, the host, the world, the first scene, and the loop (a window at the
+// display's pace that sleeps while nothing moves, or headless fixed steps of 1/60 s, optionally
+// playing a script).
+//
+//   vestora                          play in a window
+//   vestora --headless --script F    play a script with no window
+//   flags: --data-dir DIR  --fresh  --scene NAME  --now 2025-01-01T09:00:00  --seed N
+//          --lang ko  --device android:33  --offline  --ads ready|slow|fail  --shots DIR
+//          --content-dir DIR  --generated-dir DIR  --size WxH  --verbose
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/HostOptions.hpp"
+
+namespace eng {
+
+class World;
+class Store;
+struct Host;
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;
+  std::string shotsDir;
+  std::string scene;
+  std::string dataDir;
+  bool fresh = false;             // start from an empty data folder (needs --data-dir)
+  std::string now;                // local time the fake wall clock starts at
+  std::optional<uint64_t> seed;
+  std::string contentDir;         // default: the build's content folder
+  std::string generatedDir;       // default: the build's generated folder
+  int width = 540, height = 960;  // window points, or headless pixels
+  bool verbose = false;           // info lines on stderr too
+  bool help = false;
+  HostOptions host;               // --lang, --device, --offline, --ads
+};
+
+// Strict: false with a message naming the flag. args excludes the program name.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+const char* AppUsage();
+
+// What the running program offers the game (world.module<AppRuntime>()).
+struct AppRuntime {
+  Host* host = nullptr;
+  const AppOptions* options = nullptr;
+  std::filesystem::path dataDir;
+  static AppRuntime& of(World& world);
+};
+
+struct AppContext {
+  World& world;
+  Host& host;
+  const AppOptions& options;
+  std::filesystem::path dataDir;
+};
+
+struct AppHooks {
+  std::string firstScene = "Splash";  // when --scene is not given
+  // Opens the store in the data folder; null with the reason when it cannot. Without this
+  // hook the program keeps its keys in memory only (and says so).
+  std::function<std::unique_ptr<Store>(const std::filesystem::path& dataDir, std::string& error)> openStore;
+  // Once, before the first scene loads: the game registers its process-wide services.
+  std::function<void(AppContext&)> registerServices;
+};
+
+// The whole program; returns the process's exit status.
+int RunApp(int argc, char** argv, const AppHooks& hooks);
+
+// Prepares the data folder: created when missing; with `fresh`, emptied first (only a folder
+// this program made, or an empty one). False with a reason otherwise.
+bool PrepareDataDir(const std::filesystem::path& dir, bool fresh, std::string& error);
+
+}  // namespace eng
