@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.hpp"
+#include "engine/content/SceneFile.hpp"
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
   hooks.registerServices = [](eng::AppContext& ctx) {
     // The game reaches the host's facilities through the world (the app keeps ownership).
     ctx.world.setModule<eng::Host>(std::shared_ptr<eng::Host>(&ctx.host, [](eng::Host*) {}));
+    // The splash scene holds the process-wide services; a start in another scene gets them here.
+    if (!ctx.options.scene.empty() && ctx.options.scene != "Splash")
+      if (eng::GameObject* services = eng::LoadPrefab(ctx.world, "Services")) ctx.world.Instantiate(services, nullptr);
     // A scene change is a quiet moment for the store to fold its log back into the file.
     eng::World* world = &ctx.world;
     ctx.world.scenes().sceneLoaded.connect([world](const std::string&) {
