@@ -114,6 +114,15 @@ std::optional<eng::Image> CaptureScreen(World& world) {
 }
 
 void InstallScreenDrawer(World& world) {
+  // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
+  world.scenes().addPreparer([&world](const nlohmann::json& scene, std::vector<std::function<void()>>& tasks) {
+    Graphics& g = Graphics::of(world);
+    for (auto& page : g.sprites.pagesNamedIn(scene))
+      tasks.push_back([&world, page] {
+        Graphics& gr = Graphics::of(world);
+        if (gr.renderer && gr.codec && !page->texture && gr.sprites.decode(*page, *gr.renderer, *gr.codec)) ++gr.textureEpoch;
+      });
+  });
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
     Graphics& g = Graphics::of(world);
     if (g.renderer) g.sprites.releaseUnused(*g.renderer);
