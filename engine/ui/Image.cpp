@@ -14,6 +14,8 @@ void Image::Describe(TypeBuilder<Image>& t) {
   t.baseField<Graphic>("raycastTarget", &Graphic::raycastTarget);
   t.field("sprite", &Image::sprite);
   t.field("type", &Image::type);
+  // Scene files spell it "imageType": "type" there names the component.
+  t.field("imageType", &Image::type);
   t.field("fillMethod", &Image::fillMethod);
   t.field("fillOrigin", &Image::fillOrigin);
   t.field("fillAmount", &Image::fillAmount);
