@@ -1,0 +1,39 @@
+#include "game/foundation/GameServices.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/content/SceneFile.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/services/AdManager.hpp"
+
+namespace game {
+
+bool GameServices::Start(eng::World& world) {
+  if (world.registeredService(typeid(AdManager))) return true;
+  // Content folders of their own (the widget sample) have no game services, and need none.
+  std::error_code ec;
+  if (!std::filesystem::exists(world.contentDir / "prefabs" / (std::string(kPrefab) + ".json"), ec)) {
+    eng::log::info("services", "no ", kPrefab, " prefab in ", world.contentDir.string(), ": the game services are not made");
+    return false;
+  }
+  eng::GameObject* prefab = eng::LoadPrefab(world, kPrefab);
+  if (!prefab) {
+    eng::log::error("services", "the process-wide services cannot be made: no prefab ", kPrefab);
+    return false;
+  }
+  // The splash's start-up would have stored the language before the catalogue (which knows
+  // only Korean and English) reads it; a first run started elsewhere does the same here.
+  if (eng::Prefs::GetString("Language", "").empty()) {
+    eng::Prefs::SetString("Language", DeviceLanguageCode(DeviceMapping::KoreanJapaneseEnglish));
+    eng::Prefs::Save();
+  }
+  // Each service registers itself as it wakes and keeps the copy alive across scene loads.
+  eng::Instantiate(prefab)->name = kPrefab;
+  return true;
+}
+
+}  // namespace game
