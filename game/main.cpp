@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.hpp"
+#include "engine/content/SceneFile.hpp"
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -27,8 +28,10 @@ int main(int argc, char** argv) {
   hooks.registerServices = [](eng::AppContext& ctx) {
     // The game reaches the host's facilities through the world (the app keeps ownership).
     ctx.world.setModule<eng::Host>(std::shared_ptr<eng::Host>(&ctx.host, [](eng::Host*) {}));
-    // Started in another scene (--scene): the services the splash would have brought come first.
+    // The splash scene holds the process-wide services; a start in another scene gets them here.
     if (!ctx.options.scene.empty() && ctx.options.scene != "Splash") game::GameServices::Start(ctx.world);
+    // The rewarded video and the consent form are drawn above every screen.
+    if (eng::GameObject* overlay = eng::LoadPrefab(ctx.world, "AdOverlay")) ctx.world.Instantiate(overlay, nullptr);
     // A scene change is a quiet moment for the store to fold its log back into the file.
     eng::World* world = &ctx.world;
     ctx.world.scenes().sceneLoaded.connect([world](const std::string&) {

@@ -1,8 +1,5 @@
 #include "game/foundation/GameServices.hpp"
 
-#include <filesystem>
-#include <string>
-
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -14,12 +11,6 @@ namespace game {
 
 bool GameServices::Start(eng::World& world) {
   if (world.registeredService(typeid(AdManager))) return true;
-  // Content folders of their own (the widget sample) have no game services, and need none.
-  std::error_code ec;
-  if (!std::filesystem::exists(world.contentDir / "prefabs" / (std::string(kPrefab) + ".json"), ec)) {
-    eng::log::info("services", "no ", kPrefab, " prefab in ", world.contentDir.string(), ": the game services are not made");
-    return false;
-  }
   eng::GameObject* prefab = eng::LoadPrefab(world, kPrefab);
   if (!prefab) {
     eng::log::error("services", "the process-wide services cannot be made: no prefab ", kPrefab);

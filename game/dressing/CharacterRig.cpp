@@ -1,0 +1,217 @@
+#include "game/dressing/CharacterRig.hpp"
+
+#include "engine/content/SceneFile.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Graphics.hpp"
+#include "game/dressing/LookModel.hpp"
+
+namespace game {
+
+namespace {
+// Accessory groups by category: A-E are 9-13, G is 15.
+int accSlot(int category) {
+  if (category >= 9 && category <= 13) return category - 9;
+  if (category == 15) return 5;
+  return -1;
+}
+const char* const kAccLetters = "ABCDEG";
+}  // namespace
+
+void CharacterRig::Describe(eng::TypeBuilder<CharacterRig>& t) {
+  t.field("suffix", &CharacterRig::suffix).field("sortingOffset", &CharacterRig::sortingOffset);
+  t.field("characterScale", &CharacterRig::characterScale).field("characterOffset", &CharacterRig::characterOffset);
+  t.field("layerTable", &CharacterRig::layerTable);
+}
+
+std::string CharacterRig::objectName(const std::string& base) const {
+  if (suffix.empty()) return base;
+  // The preview's accessory layers drop the underscore: AccA_Front -> AccAFront_clone.
+  std::string b = base;
+  if (b.size() > 5 && b.rfind("Acc", 0) == 0 && b.substr(4) == "_Front") b = b.substr(0, 4) + "Front";
+  return b + suffix;
+}
+
+int CharacterRig::baseOrder(const std::string& layer) const {
+  for (auto& [n, o] : orders_)
+    if (n == layer) return o;
+  return 0;
+}
+
+eng::SpriteRenderer* CharacterRig::makeLayer(eng::GameObject* parent, const std::string& base, int order) {
+  std::string name = objectName(base);
+  eng::GameObject* go = parent->FindChild(name);
+  if (!go) go = world().CreateObject(name, parent);
+  auto* sr = go->GetComponent<eng::SpriteRenderer>();
+  if (!sr) sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sortingOrder = order + sortingOffset;
+  return sr;
+}
+
+void CharacterRig::Awake() {
+  eng::Json table;
+  try {
+    table = eng::ReadJsonFile(eng::ContentFile(world(), layerTable), layerTable);
+  } catch (const eng::SceneError& e) {
+    eng::log::error("character", e.what());
+  }
+  if (table.contains("layers"))
+    for (auto& [name, spec] : table["layers"].items()) orders_.emplace_back(name, spec.value("order", 0));
+  if (table.contains("accFOverHair")) accFOverHairOrder_ = table["accFOverHair"].value("order", 5);
+
+  eng::GameObject* root = gameObject();
+  // The background sits at the rig's own scale; the figure is scaled to its size on screen.
+  Bg = makeLayer(root, "Bg", baseOrder("Bg"));
+  Bg11 = makeLayer(root, "Bg11", baseOrder("Bg11"))->gameObject();
+  eng::GameObject* fig = root->FindChild(objectName("Figure"));
+  if (!fig) fig = world().CreateObject(objectName("Figure"), root);
+  fig->transform.localScale = {characterScale, characterScale, 1};
+  fig->transform.localPosition = characterOffset;
+  figure_ = fig;
+
+  struct Named {
+    const char* base;
+    eng::Ref<eng::SpriteRenderer>* ref;
+  } layers[] = {{"HairBack", &HairBack},   {"TopBack", &TopBack},   {"BodyLower", &BodyLower}, {"BodyUpper", &BodyUpper},
+                {"BodyHead", &BodyHead},   {"Eye", &Eye},           {"Eyebrow", &Eyebrow},     {"Mouth", &Mouth},
+                {"Shoes", &Shoes},         {"Pants", &Pants},       {"Onepiece", &Onepiece},   {"TopFront", &TopFront},
+                {"AccF_Front", &AccF_Front}, {"HairFront", &HairFront}};
+  for (auto& l : layers) *l.ref = makeLayer(fig, l.base, baseOrder(l.base));
+
+  // Body sprites and the background's own pictures.
+  const eng::Json body = table.value("body", eng::Json::object());
+  std::string bodyFolder = body.value("folder", "character/body");
+  auto sprite = [](const std::string& folder, const std::string& name) {
+    return name.empty() ? eng::Sprite() : eng::Resources::LoadSprite(folder + "/" + name);
+  };
+  BodyHead->sprite = sprite(bodyFolder, body.value("BodyHead", "BodyHead"));
+  BodyLower->sprite = sprite(bodyFolder, body.value("BodyLower", "BodyLower"));
+  BodyTopType.clear();
+  for (auto& n : body.value("BodyTopType", eng::Json::array({"BodyUpper_0", "BodyUpper_1"})))
+    BodyTopType.push_back(sprite(bodyFolder, n.get<std::string>()));
+  SetBodyTopType(0);
+  const eng::Json bg = table.value("background", eng::Json::object());
+  BgImageDefault = sprite(bg.value("defaultFolder", "bg"), bg.value("default", "BgImageDefault"));
+  Bg11->GetComponent<eng::SpriteRenderer>()->sprite = sprite(bg.value("overlayFolder", "bg"), bg.value("overlay", "Bg11"));
+  Bg11->transform.localScale = {0.5f, 0.5f, 1};
+  Bg11->SetActive(false);
+}
+
+std::vector<eng::Ref<eng::SpriteRenderer>>& CharacterRig::AccLayers(int category) {
+  static std::vector<eng::Ref<eng::SpriteRenderer>> none;
+  int s = accSlot(category);
+  if (s < 0) {
+    none.clear();
+    return none;
+  }
+  return acc_[static_cast<size_t>(s)];
+}
+
+void CharacterRig::BuildAccessoryLayers(const ClothesDB& db) {
+  if (accBuilt_ || !figure_) return;
+  accBuilt_ = true;
+  for (int s = 0; s < 6; ++s) {
+    int category = s < 5 ? 9 + s : 15;
+    std::string base = std::string("Acc") + kAccLetters[s] + "_Front";
+    eng::GameObject* group = figure_->FindChild(objectName(base));
+    if (!group) group = world().CreateObject(objectName(base), figure_.get());
+    const auto& list = db.List(category);
+    int order = baseOrder(base);
+    auto& layers = acc_[static_cast<size_t>(s)];
+    layers.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+      auto* sr = makeLayer(group, base + std::to_string(i), order);
+      sr->sprite = eng::Resources::LoadSprite(db.ImagePath(category, list[i].Image));
+      sr->gameObject()->SetActive(false);
+      layers.push_back(sr);
+    }
+  }
+}
+
+eng::Ref<eng::SpriteRenderer>* CharacterRig::layerFor(int category, bool back) {
+  switch (category) {
+    case 1: return back ? &HairBack : &HairFront;
+    case 2: return back ? nullptr : &Eyebrow;
+    case 3: return back ? nullptr : &Eye;
+    case 4: return back ? nullptr : &Mouth;
+    case 5: return back ? &TopBack : &TopFront;
+    case 6: return back ? nullptr : &Pants;
+    case 7: return back ? nullptr : &Onepiece;
+    case 8: return back ? nullptr : &Shoes;
+    case 14: return back ? nullptr : &AccF_Front;
+    default: return nullptr;
+  }
+}
+
+void CharacterRig::ShowEntry(const ClothesDB& db, int category, const ClothesDB::Color& entry) {
+  if (auto* front = layerFor(category, false); front && *front) {
+    (*front)->sprite = eng::Resources::LoadSprite(db.ImagePath(category, entry.Image));
+    (*front)->gameObject()->SetActive(true);
+  }
+  if (auto* back = layerFor(category, true); back && *back) {
+    (*back)->sprite = entry.ImageBack.empty() ? eng::Sprite() : eng::Resources::LoadSprite(db.BackImagePath(category, entry.ImageBack));
+  }
+}
+
+void CharacterRig::ClearCategory(int category) {
+  for (bool back : {false, true})
+    if (auto* l = layerFor(category, back); l && *l) (*l)->sprite = eng::Sprite();
+}
+
+void CharacterRig::SetBodyTopType(int variant) {
+  if (!BodyUpper || variant < 0 || variant >= static_cast<int>(BodyTopType.size())) return;
+  BodyUpper->sprite = BodyTopType[static_cast<size_t>(variant)];
+}
+
+void CharacterRig::SetBodyUpperVisible(bool on) {
+  if (BodyUpper) BodyUpper->gameObject()->SetActive(on);
+}
+
+void CharacterRig::SetAccessory(int category, int position, bool on) {
+  auto& layers = AccLayers(category);
+  if (position < 0 || position >= static_cast<int>(layers.size()) || !layers[static_cast<size_t>(position)]) return;
+  layers[static_cast<size_t>(position)]->gameObject()->SetActive(on);
+}
+
+void CharacterRig::SetAccFOrder(int order) {
+  if (AccF_Front) AccF_Front->sortingOrder = order + sortingOffset;
+}
+
+void CharacterRig::ApplyBackground(const ClothesDB& db, int p, int c) {
+  if (!Bg) return;
+  const auto& list = db.List(kBackgroundCategory);
+  eng::SpriteRenderer& bg = *Bg;
+  bg.gameObject()->transform.localScale = {0.5f, 0.5f, 1};
+  const eng::Vec2 tiledSize{16.66f, 23.8f};
+  auto entrySprite = [&]() -> eng::Sprite {
+    if (p < 0 || p >= static_cast<int>(list.size())) return {};
+    return eng::Resources::LoadSprite(db.ImagePath(kBackgroundCategory, EntryOf(list[static_cast<size_t>(p)], c).Image));
+  };
+  if (p <= 0) {
+    bg.sprite = BgImageDefault;
+    bg.color = GetBgColor(c);
+    bg.drawMode = eng::SpriteDrawMode::Tiled;
+    bg.size = tiledSize;
+    Bg11->SetActive(false);
+  } else if (p == 6) {
+    bg.sprite = entrySprite();
+    bg.drawMode = eng::SpriteDrawMode::Tiled;
+    bg.size = tiledSize;
+    Bg11->SetActive(true);  // the tint stays as it was
+  } else if (p < 16) {
+    bg.sprite = entrySprite();
+    bg.color = eng::Color::white();
+    bg.drawMode = eng::SpriteDrawMode::Tiled;
+    bg.size = tiledSize;
+    Bg11->SetActive(false);
+  } else {
+    bg.sprite = entrySprite();
+    bg.color = eng::Color::white();
+    bg.drawMode = eng::SpriteDrawMode::Simple;
+    Bg11->SetActive(false);
+  }
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::CharacterRig, CharacterRig)

@@ -1,0 +1,72 @@
+#pragma once
+// One picture of the character: the stack of sprite layers a look is drawn on, and the
+// background behind it. The dressing room has two (the live character and the preview clone,
+// whose object names end in "_clone"); the home screen has one.
+//
+// The layers are made when the rig wakes, from the layer table of the content
+// (catalogue/layers.json: sorting orders, body sprites, background sprites); the accessory
+// groups get one layer per catalogue item, carrying that item's own image.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Service.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+
+namespace game {
+
+class CharacterRig : public eng::Behaviour {
+ public:
+  // --- settings
+  std::string suffix;          // "" for the live character, "_clone" for the preview
+  int sortingOffset = 0;       // added to every layer's order (the preview draws over the live one)
+  float characterScale = 0.44f;
+  eng::Vec3 characterOffset{0, -0.1f, 0};
+  std::string layerTable = "catalogue/layers.json";
+
+  // --- layers (made at wake-up)
+  eng::Ref<eng::SpriteRenderer> BodyHead, BodyUpper, BodyLower, HairBack, TopBack, Mouth, Eye, Eyebrow, HairFront, Shoes,
+      Pants, Onepiece, TopFront, AccF_Front, Bg;
+  eng::Ref<eng::GameObject> Bg11;
+  std::vector<eng::Sprite> BodyTopType;  // the two body-upper variants
+  eng::Sprite BgImageDefault;
+
+  static void Describe(eng::TypeBuilder<CharacterRig>& t);
+
+  // The layers of a multi-select accessory group (categories 9-13 and 15), one per catalogue item.
+  std::vector<eng::Ref<eng::SpriteRenderer>>& AccLayers(int category);
+  // Makes the accessory layers from the catalogue, once it has loaded (no-op afterwards).
+  void BuildAccessoryLayers(const ClothesDB& db);
+  bool accessoryLayersBuilt() const { return accBuilt_; }
+
+  // --- drawing
+  // The entry's front image on the category's layer, and for hair and top its back image (emptied
+  // when it has none). Categories 9-13 and 15 are switched, not drawn: see SetAccessory.
+  void ShowEntry(const ClothesDB& db, int category, const ClothesDB::Color& entry);
+  void ClearCategory(int category);
+  void SetBodyTopType(int variant);
+  void SetBodyUpperVisible(bool on);
+  void SetAccessory(int category, int position, bool on);
+  void SetAccFOrder(int order);
+  // The background rule by item position and colour position.
+  void ApplyBackground(const ClothesDB& db, int itemPosition, int colorPosition);
+
+  int baseOrder(const std::string& layer) const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  eng::SpriteRenderer* makeLayer(eng::GameObject* parent, const std::string& name, int order);
+  eng::Ref<eng::SpriteRenderer>* layerFor(int category, bool back);
+  std::string objectName(const std::string& base) const;
+
+  eng::Ref<eng::GameObject> figure_;
+  std::array<std::vector<eng::Ref<eng::SpriteRenderer>>, 6> acc_;
+  std::vector<std::pair<std::string, int>> orders_;
+  int accFOverHairOrder_ = 5;
+  bool accBuilt_ = false;
+};
+
+}  // namespace game
