@@ -18,6 +18,7 @@ TEST(CanvasScaler, ScaleIsTheLinearBlendOfTheTwoRatios) {
       {720, 1920, 0.5f, 0.8333f},  // a logarithmic blend would give 0.8165
       {1440, 1920, 0.25f, 1.25f},
   };
+  World world;
   CanvasScaler s;
   for (const Case& c : cases) {
     s.matchWidthOrHeight = c.match;
