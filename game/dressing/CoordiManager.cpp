@@ -12,7 +12,9 @@
 #include "game/dressing/ItemListMng.hpp"
 #include "game/dressing/LookModel.hpp"
 #include "game/dressing/internal/CoordiTexts.hpp"
+#include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -41,14 +43,14 @@ void setActive(eng::GameObject* go, bool on) {
 // ---------------------------------------------------------------- fields and settings
 
 void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
+  DescribeScreen(t);
   t.field("live", &CoordiManager::live).field("clone", &CoordiManager::clone);
   t.field("UI", &CoordiManager::UI).field("BottomUI", &CoordiManager::BottomUI);
   t.field("jewelAmountLabel", &CoordiManager::jewelAmountLabel).field("coinAmountLabel", &CoordiManager::coinAmountLabel);
   t.field("colorPassAmountLabel", &CoordiManager::colorPassAmountLabel);
   t.field("PopupReset", &CoordiManager::PopupReset).field("PopupExit", &CoordiManager::PopupExit);
   t.field("PopupPermission1", &CoordiManager::PopupPermission1).field("PopupSave", &CoordiManager::PopupSave);
-  t.field("PopupUnlockColor", &CoordiManager::PopupUnlockColor).field("PopupAlert", &CoordiManager::PopupAlert);
-  t.field("txtAlertContent", &CoordiManager::txtAlertContent);
+  t.field("PopupUnlockColor", &CoordiManager::PopupUnlockColor);
   t.field("txtCloseTitle", &CoordiManager::txtCloseTitle).field("txtCloseContent", &CoordiManager::txtCloseContent);
   t.field("txtCloseOK", &CoordiManager::txtCloseOK).field("txtCloseCancel", &CoordiManager::txtCloseCancel);
   t.field("txtResetTitle", &CoordiManager::txtResetTitle).field("txtResetContent", &CoordiManager::txtResetContent);
@@ -74,8 +76,6 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.op("SelectCategory", &CoordiManager::SelectCategory);
   t.op("OpenColorList", &CoordiManager::OpenColorList);
   t.op("CloseColorList", &CoordiManager::CloseColorList);
-  t.op("OpenPopup", &CoordiManager::OpenPopup);
-  t.op("ClosePopup", &CoordiManager::ClosePopup);
   t.op("ResetChar", &CoordiManager::ResetChar);
   t.op("ShowColorUnlockPopup", &CoordiManager::ShowColorUnlockPopup);
   t.op("UnlockColorByCoin", &CoordiManager::UnlockColorByCoin);
@@ -83,12 +83,10 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.op("OpenAll", &CoordiManager::OpenAll);
   t.op("goMain", &CoordiManager::goMain);
   t.op("goShop", &CoordiManager::goShop);
-  t.op("MoveScene", &CoordiManager::MoveScene);
   t.op("OpenAppSetting", &CoordiManager::OpenAppSetting);
   t.op("PlayClick", &CoordiManager::PlayClick);
   t.op("ChangeSoundOptions", &CoordiManager::ChangeSoundOptions);
   t.op("PlayFx", &CoordiManager::PlayFx);
-  t.op("Quit", &CoordiManager::Quit);
   t.op("SetHair", &CoordiManager::SetHair).op("SetEyebrow", &CoordiManager::SetEyebrow);
   t.op("SetEye", &CoordiManager::SetEye).op("SetMouth", &CoordiManager::SetMouth);
   t.op("SetTop", &CoordiManager::SetTop).op("SetPants", &CoordiManager::SetPants);
@@ -125,15 +123,8 @@ void CoordiManager::Start() {
         SelectedItemAcc[static_cast<size_t>(n)].assign(db->List(n).size(), nullptr);
         SelectedItemAccColor[static_cast<size_t>(n)].assign(db->List(n).size(), nullptr);
       }
-  eng::Prefs::SetString("BeforeScene", "Coordi");
-  eng::Prefs::Save();
+  BeforeScene::Record(kSceneCoordi);
   refreshSoundButton();
-}
-
-void CoordiManager::Update() {
-  if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
-  if (isOpenPopup) ClosePopup();
-  else goMain();
 }
 
 // The look is drawn at the end of the first frame in which the catalogue is complete and
@@ -305,8 +296,7 @@ void CoordiManager::SelectCategory(int num) {
 void CoordiManager::OpenAll() {
   eng::Prefs::SetInt("OpenAll", 1);
   eng::Prefs::Save();
-  PlayClick();
-  world().scenes().LoadScene("Home");
+  Navigation::Go(kSceneHome);
 }
 
 int CoordiManager::GetIndexOfMyCategory(int c, const std::string& idx) const {
@@ -809,39 +799,10 @@ void CoordiManager::UnlockColorItem() {
       }
 }
 
-// ---------------------------------------------------------------- popups and the back key
-
-void CoordiManager::OpenPopup(eng::GameObject* popup) {
-  if (!popup) return;
-  CurrentPopup = popup;
-  isOpenPopup = true;
-  popup->SetActive(true);
-  if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
-}
-
-void CoordiManager::ClosePopup() {
-  if (CurrentPopup) {
-    CurrentPopup->SetActive(false);
-    PlayClick();
-  }
-  CurrentPopup = nullptr;
-  isOpenPopup = false;
-}
-
-void CoordiManager::ShowAlert(std::string msg) {
-  if (txtAlertContent) txtAlertContent->text = std::move(msg);
-  OpenPopup(PopupAlert.get());
-}
-
 // ---------------------------------------------------------------- navigation, sound, system
 
-void CoordiManager::goMain() { MoveScene("Home"); }
-void CoordiManager::goShop() { MoveScene("Shop"); }
-
-void CoordiManager::MoveScene(std::string SceneName) {
-  PlayClick();
-  world().scenes().LoadScene(SceneName);
-}
+void CoordiManager::goMain() { Navigation::Go(kSceneHome); }
+void CoordiManager::goShop() { Navigation::Go(kSceneShop); }
 
 void CoordiManager::OpenAppSetting() {
   auto* host = world().findModule<eng::Host>();
@@ -852,9 +813,7 @@ void CoordiManager::OpenAppSetting() {
   host->android->openAppSettings();
 }
 
-void CoordiManager::PlayClick() {
-  if (SoundManager* sound = SoundManager::instance()) sound->PlayClick();
-}
+void CoordiManager::PlayClick() { Navigation::PlayClick(); }
 
 void CoordiManager::ChangeSoundOptions() {
   if (SoundManager* sound = SoundManager::instance()) sound->ChangeSoundOptions();
@@ -864,8 +823,6 @@ void CoordiManager::ChangeSoundOptions() {
 void CoordiManager::PlayFx(std::string ac) {
   if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(ac);
 }
-
-void CoordiManager::Quit() { world().RequestQuit(); }
 
 void CoordiManager::refreshSoundButton() {
   SoundManager* sound = SoundManager::instance();

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Service.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/foundation/ScreenController.hpp"
 
 namespace game {
 
@@ -26,8 +26,12 @@ class Item;
 class ItemListMng;
 class ColorListMng;
 
-class CoordiManager : public eng::SceneInstance<CoordiManager> {
+// The common popup pattern (CurrentPopup, isOpenPopup, OpenPopup, ClosePopup, ShowAlert with
+// PopupAlert and txtAlertContent), the back key, MoveScene and Quit come with the screen.
+class CoordiManager : public ScreenController<CoordiManager> {
  public:
+  CoordiManager() : ScreenController(ScreenKind::DressingRoom) {}
+
   using ButtonRef = eng::Ref<Item>;
   using ByCategory = std::vector<eng::Ref<eng::GameObject>>;  // entry n for category n, 0 unused
 
@@ -87,12 +91,6 @@ class CoordiManager : public eng::SceneInstance<CoordiManager> {
   // --- sound button
   eng::Ref<eng::ui::Image> soundButtonImage;
   eng::Sprite imgSoundOn, imgSoundOff;
-
-  // --- the common popup pattern
-  eng::Ref<eng::GameObject> CurrentPopup;
-  bool isOpenPopup = false;
-  eng::Ref<eng::GameObject> PopupAlert;
-  eng::Ref<eng::ui::Text> txtAlertContent;
 
   static void Describe(eng::TypeBuilder<CoordiManager>& t);
 
@@ -155,20 +153,13 @@ class CoordiManager : public eng::SceneInstance<CoordiManager> {
   void UnlockColorByTicket();
   void UnlockColorItem();
 
-  // --- popups
-  void OpenPopup(eng::GameObject* popup);
-  void ClosePopup();
-  void ShowAlert(std::string msg);
-
   // --- navigation, sound, system
   void goMain();
   void goShop();
-  void MoveScene(std::string SceneName);
   void OpenAppSetting();
   void PlayClick();
   void ChangeSoundOptions();
   void PlayFx(std::string ac);
-  void Quit();
 
   void setLanguage();
 
@@ -219,7 +210,6 @@ class CoordiManager : public eng::SceneInstance<CoordiManager> {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
 
  private:

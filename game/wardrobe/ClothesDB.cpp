@@ -6,6 +6,8 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Graphics.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/foundation/Screen.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -328,7 +330,7 @@ void ClothesDB::GetItemByAD() {
 void ClothesDB::GetItemByGame() {
   ClosePopup2();
   ClosePopup();
-  world().scenes().LoadScene("Story");
+  eng::World::current().scenes().LoadScene(kSceneStory);
 }
 
 bool ClothesDB::payWith(bool jewels, const std::string& priceText) {
@@ -417,8 +419,19 @@ void ClothesDB::UnlockItem(int category, const std::string& index) {
 namespace {
 // The first popup layer belongs to the screen that hosts the catalogue (the home screen):
 // its single popup slot. Without such a screen the catalogue keeps that layer itself.
-bool hostOpenPopup(eng::World&, eng::GameObject*) { return false; }
-bool hostClosePopup(eng::World&) { return false; }
+Screen* hostScreen(eng::World& w) { return w.FindObjectOfType<Screen>(); }
+
+bool hostOpenPopup(eng::World& w, eng::GameObject* popup) {
+  Screen* host = hostScreen(w);
+  if (host) host->OpenPopup(popup);
+  return host != nullptr;
+}
+
+bool hostClosePopup(eng::World& w) {
+  Screen* host = hostScreen(w);
+  if (host) host->ClosePopup();
+  return host != nullptr;
+}
 }  // namespace
 
 void ClothesDB::OpenPopup(eng::GameObject* popup) {
@@ -455,14 +468,9 @@ void ClothesDB::ClosePopup2() {
   isOpenPopup2 = false;
 }
 
-void ClothesDB::PlayClick() {
-  if (auto* sound = SoundManager::instance()) sound->PlayClick();
-}
+void ClothesDB::PlayClick() { Navigation::PlayClick(); }
 
-void ClothesDB::goShop() {
-  PlayClick();
-  world().scenes().LoadScene("Shop");
-}
+void ClothesDB::goShop() { Navigation::Go(kSceneShop); }
 
 // ---------------------------------------------------------------- language
 
