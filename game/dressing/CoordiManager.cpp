@@ -70,7 +70,7 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.field("ColorScrollContent", &CoordiManager::ColorScrollContent);
   t.field("BtnColor", &CoordiManager::BtnColor).field("BtnColorBack", &CoordiManager::BtnColorBack);
   t.field("ItemBg", &CoordiManager::ItemBg).field("colorOpenCoast", &CoordiManager::colorOpenCoast);
-  t.field("soundButtonImage", &CoordiManager::soundButtonImage);
+  t.field("soundButtonImage", &CoordiManager::soundButtonImage).field("preload", &CoordiManager::preload);
   t.field("imgSoundOn", &CoordiManager::imgSoundOn).field("imgSoundOff", &CoordiManager::imgSoundOff);
 
   t.op("SelectCategory", &CoordiManager::SelectCategory);

@@ -88,6 +88,10 @@ class CoordiManager : public ScreenController<CoordiManager> {
   std::string colorItemIndex;
   eng::Ref<eng::ui::Text> txtColorUnlockCoin;
 
+  // Pictures the first frame shows that no object of the scene file names (the hair tab's
+  // thumbnails, the body): named here, the loading screen decodes them while it is shown.
+  std::vector<eng::Sprite> preload;
+
   // --- sound button
   eng::Ref<eng::ui::Image> soundButtonImage;
   eng::Sprite imgSoundOn, imgSoundOff;
