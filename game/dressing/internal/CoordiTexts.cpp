@@ -19,7 +19,7 @@ const Texts kEnglish{"Exit", "Are you sure you want to quit?", "Yes", "No",
                      "Notice", "Are you sure you want to\nunlock the selected color?", "Not Enough Coin!", "Not Enough ColorPass!", "OK"};
 
 const Texts kJapanese{"終了", "ゲームを終了しますか?", "終了する", "続ける",
-                      "現在のコーデを削除", "コーデをリセットしますか?", "元に戻す", "そのままにする",
+                      "現在のコーデを削除", "コーデをリセットしますか?", "元に戻す", "そのまま",
                       "保存完了", "フォトアルバムに保存されました。", "OK",
                       "必要な権限のご案内", "スクリーンショットを保存するには\nストレージの権限が必要です。", "OK",
                       "お知らせ", "アイテムを使って\nロックを解除しますか?", "コインが足りません!", "カラーアイテムが足りません!", "OK"};
