@@ -376,8 +376,8 @@ void ClothesDB::GetItems() {
   selectedCategory = cut == std::string::npos ? selectedItems : selectedItems.substr(0, cut);
   selectedIndex = cut == std::string::npos ? std::string() : selectedItems.substr(cut + 1);
   int cat = 0;
-  if (!ParsePrice(selectedCategory, cat) || !Category(cat)) {
-    eng::log::error("catalogue", "the request '", selectedItems, "' names no category");
+  if (!ParsePrice(selectedCategory, cat) || !Category(cat) || selectedIndex.empty()) {
+    eng::log::error("catalogue", "the request '", selectedItems, "' names no item; nothing is granted");
     return;
   }
   eng::Prefs::SetInt("unlockedItemInfo_" + selectedCategory + "-" + selectedIndex, 0);

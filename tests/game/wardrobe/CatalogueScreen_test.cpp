@@ -339,3 +339,15 @@ TEST(CatalogueAcquisition, AGrantSurvivesARestart) {
   }
   testing_support::removeTree(dir);
 }
+
+TEST(CatalogueAcquisition, AnEmptyOrBrokenRequestGrantsNothing) {
+  for (const char* request : {"", "hair_101_1", "17_101_1", "1_", "1"}) {
+    Host h;
+    h.store.SetString(ClothesDB::kRequestKey, request);
+    h.start();
+    h.db->GetItems();
+    EXPECT_FALSE(h.shown("PopupReward")) << request;
+    EXPECT_EQ(h.db->unlockCnt[0], 12) << request;
+    EXPECT_FALSE(h.store.HasKey("unlockedItemInfo_1-")) << request;
+  }
+}
