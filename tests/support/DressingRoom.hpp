@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "game/dressing/ColorListMng.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/dressing/Item.hpp"
@@ -22,9 +23,13 @@ struct DressingRoom : GameWorld {
   game::CoordiManager* coordi = nullptr;
   std::string catalogueFolder;  // a catalogue of the test's own instead of the shipped one
 
+  // Pointer presses routed to the interface (a 540 x 960 screen, nothing drawn).
+  bool pointer = false;
+
   // Enters the room and waits until the look is drawn; false when it never is.
   bool enter() {
     eng::InstallInput(world);
+    if (pointer) eng::ui::InstallEventSystem(world);
     if (catalogueFolder.empty()) {
       game::GameServices::Start(world);
     } else {

@@ -479,3 +479,42 @@ TEST(DressingRoomScreen, TheCatalogueButtonAsksHomeToOpenTheCatalogue) {
   EXPECT_EQ(r.store.GetInt("OpenAll", 0), 1);
   EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
 }
+
+TEST(DressingRoomScreen, TheListScrollsWithTheWheelAndAFingerAndATapWears) {
+  DressingRoom r;
+  r.pointer = true;
+  ASSERT_TRUE(r.enter());
+  auto* scroll = r.coordi->ScrollView->GetComponent<eng::ui::ScrollRect>();
+  auto& in = eng::InputState::of(r.world);
+  // The item column on the 540 x 960 screen (origin lower-left): x 429..532, y 249..814.
+  const eng::Vec2 column{480, 560};
+  ASSERT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+  in.pointerMove(eng::InputState::kMouse, column);
+  in.wheel({0, -2});
+  r.frames(2);
+  EXPECT_LT(scroll->verticalNormalizedPosition(), 1.0f) << "the wheel scrolls the hair list";
+  in.wheel({0, 20});
+  r.frames(2);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-3);
+
+  // A finger drag upwards scrolls and wears nothing.
+  in.pointerDown(0, column);
+  r.frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    in.pointerMove(0, {column.x, column.y + 25.0f * i});
+    r.frames(1);
+  }
+  in.pointerUp(0, {column.x, column.y + 150});
+  r.frames(30);
+  EXPECT_LT(scroll->verticalNormalizedPosition(), 0.9f);
+  EXPECT_EQ(r.key("Temp_Hair"), "101_1");
+
+  // A tap on the first button (the last catalogue item) wears it.
+  r.coordi->SelectCategory(1);
+  r.frames(1);
+  in.pointerDown(0, {480, 770});
+  r.frames(1);
+  in.pointerUp(0, {480, 770});
+  r.frames(1);
+  EXPECT_EQ(r.key("Temp_Hair"), "125_1");
+}
