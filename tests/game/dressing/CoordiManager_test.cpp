@@ -471,9 +471,12 @@ TEST(DressingRoomScreen, TextsOfThePartialLanguageSets) {
   EXPECT_EQ(kr.coordi->notEnoughTicket, "컬러 아이템이 부족해요!");
 }
 
-TEST(DressingRoomScreen, TheCatalogueButtonAsksHomeToOpenTheCatalogue) {
+TEST(DressingRoomScreen, TheSettingsPageAndTheCatalogueButton) {
   DressingRoom r;
   ASSERT_TRUE(r.enter());
+  // The app's settings page opens through the Android bridge.
+  r.coordi->OpenAppSetting();
+  EXPECT_EQ(r.host->profileAndroid->settingsOpened(), 1);
   r.coordi->OpenAll();
   r.frames(1);
   EXPECT_EQ(r.store.GetInt("OpenAll", 0), 1);
