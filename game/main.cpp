@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     // The splash scene holds the process-wide services; a start in another scene gets them here.
     if (!ctx.options.scene.empty() && ctx.options.scene != "Splash")
       if (eng::GameObject* services = eng::LoadPrefab(ctx.world, "Services")) ctx.world.Instantiate(services, nullptr);
+    // The rewarded video and the consent form are drawn above every screen.
+    if (eng::GameObject* overlay = eng::LoadPrefab(ctx.world, "AdOverlay")) ctx.world.Instantiate(overlay, nullptr);
     // A scene change is a quiet moment for the store to fold its log back into the file.
     eng::World* world = &ctx.world;
     ctx.world.scenes().sceneLoaded.connect([world](const std::string&) {

@@ -1,5 +1,6 @@
 #include "engine/content/SceneFile.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -194,6 +195,15 @@ std::vector<std::unique_ptr<GameObject>> BuildObjects(World& world, const Json& 
   return b.build(doc);
 }
 
+std::string ContentFile(const World& world, const std::string& relative) {
+  std::filesystem::path own = world.contentDir / relative;
+  std::error_code ec;
+  if (std::filesystem::exists(own, ec)) return own.string();
+  std::filesystem::path built = std::filesystem::path(VESTORA_CONTENT_DIR) / relative;
+  if (std::filesystem::exists(built, ec)) return built.string();
+  return own.string();
+}
+
 Json ReadJsonFile(const std::string& path, const std::string& label) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(label + ": cannot read " + path);
@@ -218,7 +228,7 @@ GameObject* LoadPrefab(World& world, const std::string& name) {
     return it->second.empty() ? nullptr : it->second.front().get();
   std::string label = name + ".json";
   try {
-    Json doc = ReadJsonFile((world.contentDir / "prefabs" / label).string(), label);
+    Json doc = ReadJsonFile(ContentFile(world, "prefabs/" + label), label);
     auto roots = BuildObjects(world, doc, label);
     if (roots.empty()) throw SceneError(label + ": a prefab needs one object");
     GameObject* first = roots.front().get();

@@ -34,6 +34,7 @@ AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque
 
 void AudioPlayer::note(std::string line) {
   record_.push_back(std::string(playerName(id_)) + " " + line);
+  log::info("audio", record_.back());  // scripts check what was heard with `expect log`
   while (record_.size() > Audio::kRecordLimit) record_.pop_front();
 }
 

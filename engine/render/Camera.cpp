@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/internal/Quads.hpp"
+#include "engine/render/internal/WorldIndex.hpp"
 
 namespace eng {
 
@@ -51,8 +52,9 @@ Camera* Camera::main() {
   World* w = World::currentOrNull();
   if (!w) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : w->FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  detail::WorldContents found;
+  detail::CollectWorld(*w, found);
+  for (Camera* c : found.cameras) {
     if (c->gameObject()->tag == "MainCamera") return c;
     if (!first) first = c;
   }
@@ -104,7 +106,7 @@ float worldRotation(const GameObject* g) {
 
 }  // namespace
 
-void Camera::record(DrawList& out, int w, int h, bool clear) const {
+void Camera::record(DrawList& out, int w, int h, bool clear, const std::vector<const SpriteRenderer*>* given) const {
   World& world = gameObject()->world();
   Graphics& g = Graphics::of(world);
   if (clear && clearBackground) {
@@ -113,11 +115,16 @@ void Camera::record(DrawList& out, int w, int h, bool clear) const {
     bg.tint = backgroundColor;
     out.quad(bg);
   }
+  detail::WorldContents found;
+  if (!given) {
+    detail::CollectWorld(world, found);
+    given = &found.layers;
+  }
   std::vector<Layer> layers;
   size_t order = 0;
-  for (const SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>()) {
+  for (const SpriteRenderer* r : *given) {
     const GameObject* go = r->gameObject();
-    if (!r->isActiveAndEnabled() || !r->sprite || r->color.a <= 0) continue;
+    if (!r->sprite || r->color.a <= 0) continue;
     if (!(cullingMask & (1 << (go->layer & 31)))) continue;
     layers.push_back({r, go->position().z, order++});
   }

@@ -8,6 +8,7 @@
 //   camera->Render(rt);
 //   std::optional<Image> picture = rt.ReadPixels({x, y, w, h});   // origin: lower-left corner
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -18,6 +19,7 @@
 namespace eng {
 
 struct DrawList;
+class SpriteRenderer;
 
 // An off-screen picture a camera renders into.
 class RenderTexture {
@@ -59,8 +61,9 @@ class Camera : public Component {
 
   // Draws what this camera sees into the target (cleared to the background first).
   void Render(RenderTexture& target);
-  // Records this camera's view of a w x h target into a draw list.
-  void record(DrawList& out, int w, int h, bool clear) const;
+  // Records this camera's view of a w x h target into a draw list (layers: the world's active
+  // sprite layers in scene order, when the caller has them already).
+  void record(DrawList& out, int w, int h, bool clear, const std::vector<const SpriteRenderer*>* layers = nullptr) const;
 };
 
 }  // namespace eng

@@ -40,6 +40,10 @@ void DrawList::execute(Renderer& r) const {
   r.setClip(nullptr);
 }
 
+Graphics::~Graphics() {
+  if (renderer) sprites.releaseAll(*renderer);
+}
+
 Graphics& Graphics::of(World& world) {
   Graphics& g = world.module<Graphics>();
   if (g.sprites.root.empty()) g.sprites.root = world.generatedDir / "sprites";

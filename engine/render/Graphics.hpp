@@ -62,6 +62,11 @@ class Graphics {
   DrawList current, previous;
   uint64_t previousEpoch = ~0ull;
 
+  Graphics() = default;
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+  ~Graphics();  // frees the sprites' textures (the renderer outlives the world)
+
   static Graphics& of(World& world);
   TextureId textureOf(const Sprite& sprite);
 };

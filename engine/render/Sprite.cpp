@@ -235,6 +235,16 @@ size_t SpriteLibrary::loadedPages() const {
   return n;
 }
 
+void SpriteLibrary::releaseAll(Renderer& renderer) {
+  auto release = [&](TexturePage& p) {
+    if (p.texture) renderer.destroyTexture(p.texture);
+    p.texture = 0;
+  };
+  for (auto& [n, f] : folders_)
+    for (auto& p : f.pages) release(*p);
+  for (auto& [file, p] : pageByFile_) release(*p);
+}
+
 void SpriteLibrary::forgetTextures() {
   for (auto& [n, f] : folders_)
     for (auto& p : f.pages) p->texture = 0;

@@ -78,6 +78,8 @@ class SpriteLibrary {
   size_t loadedPages() const;
   // Drops every texture (the renderer is going away); metadata stays.
   void forgetTextures();
+  // Frees every texture.
+  void releaseAll(Renderer& renderer);
 
  private:
   struct Folder {

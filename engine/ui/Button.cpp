@@ -28,6 +28,12 @@ void Selectable::applyTint() {
   g->transitionTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
+void Selectable::showState(bool groupsAllow, Graphic* own) {
+  Graphic* g = targetGraphic ? targetGraphic.get() : own;
+  if (!g) return;
+  g->transitionTint = !(interactable && groupsAllow) ? disabledColor : pressed_ ? pressedColor : normalColor;
+}
+
 void Selectable::OnPointerDown(PointerEventData&) {
   if (!IsInteractable()) return;
   pressed_ = true;
@@ -82,7 +88,6 @@ void Toggle::OnPointerClick(PointerEventData&) {
 }
 
 void Toggle::Update() {
-  applyTint();
   if (Graphic* g = graphic.get(); g && g->enabled() != isOn) g->setEnabled(isOn);
 }
 

@@ -27,6 +27,9 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
+  // The canvas walk shows the state each frame; `groupsAllow` is what the CanvasGroups above say,
+  // `own` the object's own graphic (the target when none is set).
+  void showState(bool groupsAllow, Graphic* own);
 
  protected:
   template <class T>
@@ -37,7 +40,6 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     t.template baseField<Selectable>("pressedColor", &Selectable::pressedColor);
     t.template baseField<Selectable>("disabledColor", &Selectable::disabledColor);
   }
-  void Update() override { applyTint(); }
   void OnDisable() override;
   void applyTint();
   Graphic* graphic() const;

@@ -65,8 +65,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(World& world, Vec2 p) {
     ++order;
     if (!n.blocksRaycasts) return;
     bool target = false;
-    for (auto* gr : n.object->GetComponents<Graphic>())
-      if (gr->raycastTarget && gr->isActiveAndEnabled()) target = true;
+    for (auto* gr : n.kinds->graphics)
+      if (gr->raycastTarget && gr->enabled()) target = true;
     if (!target) return;
     FRect r = n.screenRect();
     if (sx < r.x || sx > r.x + r.w || sy < r.y || sy > r.y + r.h) return;

@@ -13,7 +13,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
   t.baseField<Graphic>("color", &Graphic::color);
   t.baseField<Graphic>("raycastTarget", &Graphic::raycastTarget);
   t.field("sprite", &Image::sprite);
-  t.field("type", &Image::type);
+  t.field("imageType", &Image::type);  // "type" names the component in scene files
   t.field("fillMethod", &Image::fillMethod);
   t.field("fillOrigin", &Image::fillOrigin);
   t.field("fillAmount", &Image::fillAmount);

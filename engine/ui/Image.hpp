@@ -1,7 +1,8 @@
 #pragma once
 // UI pictures. Graphic is what canvases draw and what pointer presses hit (raycastTarget);
 // Image draws a sprite (or a plain colour without one) simple, sliced (9-slice borders kept)
-// or filled (horizontal, vertical or radial, up to fillAmount).
+// or filled (horizontal, vertical or radial, up to fillAmount). Scene files name the kind
+// "imageType" ("type" names the component there).
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Reflect.hpp"

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/internal/WorldIndex.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/TextSystem.hpp"
@@ -31,13 +32,13 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
   out.clear();
   out.clearColor = Color::black();
   // Cameras from low to high depth; the first one's background is the clear colour.
-  std::vector<Camera*> cams;
-  for (Camera* c : world.FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) cams.push_back(c);
+  detail::WorldContents contents;
+  detail::CollectWorld(world, contents);
+  std::vector<Camera*>& cams = contents.cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (size_t i = 0; i < cams.size(); ++i) {
     if (i == 0 && cams[i]->clearBackground) out.clearColor = cams[i]->backgroundColor;
-    cams[i]->record(out, w, h, i != 0);
+    cams[i]->record(out, w, h, i != 0, &contents.layers);
   }
   // Canvases, each batch on its own list, then merged by sorting order.
   std::vector<Batch> batches;
@@ -59,8 +60,8 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
     ctx.alpha = n.alpha;
     ctx.angle = -n.angle;
     bool any = false;
-    for (auto* gr : n.object->GetComponents<Graphic>())
-      if (gr->isActiveAndEnabled()) any = true;
+    for (auto* gr : n.kinds->graphics)
+      if (gr->enabled()) any = true;
     if (!any || n.alpha <= 0.002f) return;
     if (ctx.angle == 0) {
       if (n.clipped && !overlaps(ctx.screen, n.clip)) return;  // scrolled out of its viewport
@@ -74,8 +75,8 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
       batch.list.noClip();
       batch.clipOn = false;
     }
-    for (auto* gr : n.object->GetComponents<Graphic>())
-      if (gr->isActiveAndEnabled()) gr->record(ctx);
+    for (auto* gr : n.kinds->graphics)
+      if (gr->enabled()) gr->record(ctx);
   };
   WalkCanvases(world, w, h, v);
   std::vector<size_t> order(batches.size());
@@ -114,6 +115,15 @@ std::optional<eng::Image> CaptureScreen(World& world) {
 }
 
 void InstallScreenDrawer(World& world) {
+  // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
+  world.scenes().addPreparer([&world](const nlohmann::json& scene, std::vector<std::function<void()>>& tasks) {
+    Graphics& g = Graphics::of(world);
+    for (auto& page : g.sprites.pagesNamedIn(scene))
+      tasks.push_back([&world, page] {
+        Graphics& gr = Graphics::of(world);
+        if (gr.renderer && gr.codec && !page->texture && gr.sprites.decode(*page, *gr.renderer, *gr.codec)) ++gr.textureEpoch;
+      });
+  });
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
     Graphics& g = Graphics::of(world);
     if (g.renderer) g.sprites.releaseUnused(*g.renderer);

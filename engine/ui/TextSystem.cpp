@@ -228,6 +228,11 @@ Face TextSystem::faceFor(char32_t cp) {
   return Face::Count;
 }
 
+std::string TextSystem::familyOf(Face f) {
+  FontId id = font(f, 16, false);
+  return id ? renderer_->fontFamily(id) : std::string();
+}
+
 std::vector<TextSystem::Run> TextSystem::splitRuns(const std::u32string& text, int, bool, std::vector<char32_t>* missing) {
   std::vector<Run> runs;
   for (char32_t cp : text) {

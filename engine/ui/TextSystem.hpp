@@ -85,6 +85,8 @@ class TextSystem {
   std::vector<Run> splitRuns(const std::u32string& text, int pixelSize, bool bold, std::vector<char32_t>* missing);
   // Which face provides the code point first under the current language (Count: none).
   Face faceFor(char32_t cp);
+  // The family name the font file gives the face it opened for f ("Noto Sans CJK KR").
+  std::string familyOf(Face f);
 
   // Sets, rasterises and caches a text; null when there is no renderer or no font.
   std::shared_ptr<RenderedText> render(const TextRequest& request);

@@ -51,7 +51,7 @@ eng::SpriteRenderer* CharacterRig::makeLayer(eng::GameObject* parent, const std:
 void CharacterRig::Awake() {
   eng::Json table;
   try {
-    table = eng::ReadJsonFile((world().contentDir / layerTable).string(), layerTable);
+    table = eng::ReadJsonFile(eng::ContentFile(world(), layerTable), layerTable);
   } catch (const eng::SceneError& e) {
     eng::log::error("character", e.what());
   }

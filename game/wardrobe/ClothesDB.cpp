@@ -149,7 +149,7 @@ bool ClothesDB::readCategory(const CategoryInfo& info) {
   std::string label = catalogueFolder + "/" + std::string(info.code) + ".json";
   eng::Json doc;
   try {
-    doc = eng::ReadJsonFile((world().contentDir / label).string(), label);
+    doc = eng::ReadJsonFile(eng::ContentFile(world(), label), label);
   } catch (const eng::SceneError& e) {
     eng::log::error("catalogue", e.what());
     return false;

@@ -115,16 +115,18 @@ TextureId SdlRenderer::createTexture(const Image& image) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   Tex t{tex, prescale_ ? pixels : nullptr, image.width, image.height, false};
   if (!prescale_) SDL_FreeSurface(pixels);
-  TextureId id;
+  return keep(t);
+}
+
+TextureId SdlRenderer::keep(const Tex& t) {
   if (!freeIds_.empty()) {
-    id = freeIds_.back();
+    TextureId id = freeIds_.back();
     freeIds_.pop_back();
     textures_[id - 1] = t;
-  } else {
-    textures_.push_back(t);
-    id = static_cast<TextureId>(textures_.size());
+    return id;
   }
-  return id;
+  textures_.push_back(t);
+  return static_cast<TextureId>(textures_.size());
 }
 
 void SdlRenderer::destroyTexture(TextureId id) {
@@ -154,9 +156,7 @@ TextureId SdlRenderer::createTarget(int w, int h) {
     return 0;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  Tex t{tex, nullptr, w, h, true};
-  textures_.push_back(t);
-  return static_cast<TextureId>(textures_.size());
+  return keep(Tex{tex, nullptr, w, h, true});
 }
 
 void SdlRenderer::setTarget(TextureId id) {

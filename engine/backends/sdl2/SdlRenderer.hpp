@@ -77,6 +77,7 @@ class SdlRenderer final : public Renderer {
     uint64_t lastUsed = 0;
     size_t bytes = 0;
   };
+  TextureId keep(const Tex& t);
   Tex* find(TextureId id);
   const Tex* find(TextureId id) const;
   SDL_Texture* scaledCopy(TextureId id, Tex& t, const IntRect& src, int dw, int dh);

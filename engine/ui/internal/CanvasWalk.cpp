@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/World.hpp"
+#include "engine/render/internal/KindCache.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace eng::ui {
 
@@ -13,6 +16,22 @@ FRect NodeState::screenRect() const {
   float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
   return {x0 * canvasScale, screenH - y1 * canvasScale, (x1 - x0) * canvasScale, (y1 - y0) * canvasScale};
 }
+
+void UiKinds::add(Component* c) {
+  if (auto* g = dynamic_cast<Graphic*>(c)) graphics.push_back(g);
+  else if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
+  else if (auto* sc = dynamic_cast<CanvasScaler*>(c)) scaler = sc;
+  else if (auto* gr = dynamic_cast<CanvasGroup*>(c)) group = gr;
+  else if (auto* m = dynamic_cast<RectMask*>(c)) mask = m;
+  else if (auto* l = dynamic_cast<LayoutGroup*>(c)) layouts.push_back(l);
+  else if (auto* s = dynamic_cast<Selectable*>(c)) selectable = s;
+}
+
+namespace {
+struct UiKindCache {
+  detail::KindCache<UiKinds> cache;
+};
+}  // namespace
 
 float ScaleOfCanvas(const GameObject* canvasObject, int w, int h) {
   auto* scaler = canvasObject ? canvasObject->GetComponent<CanvasScaler>() : nullptr;
@@ -32,10 +51,12 @@ IntRect intersect(const IntRect& a, const IntRect& b) {
 struct Walker {
   const WalkVisitor& v;
   int w, h;
+  detail::KindCache<UiKinds>& cache;
   int batches = 0;
 
   void node(GameObject* go, NodeState st, int batch) {
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    const UiKinds& k = *st.kinds;
+    if (auto* g = k.group; g && g->enabled()) {
       if (g->ignoreParentGroups) {
         st.alpha = g->alpha;
         st.interactable = g->interactable;
@@ -48,8 +69,9 @@ struct Walker {
     }
     Vec2 a = st.toCanvas.apply(st.localMin), b = st.toCanvas.apply(st.localMax);
     go->rect.computed = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    if (Selectable* sel = k.selectable; sel && sel->enabled()) sel->showState(st.interactable, k.graphics.empty() ? nullptr : k.graphics.front());
     v.visit(batch, st);
-    if (auto* m = go->GetComponent<RectMask>(); m && m->enabled()) {
+    if (auto* m = k.mask; m && m->enabled()) {
       FRect r = st.screenRect();
       IntRect mine{static_cast<int>(std::floor(r.x + 0.5f)), static_cast<int>(std::floor(r.y + 0.5f)),
                    static_cast<int>(std::floor(r.x + r.w + 0.5f)) - static_cast<int>(std::floor(r.x + 0.5f)),
@@ -58,14 +80,15 @@ struct Walker {
       st.clipped = true;
     }
     Vec2 size = st.localMax - st.localMin;
-    for (auto* lg : go->GetComponents<LayoutGroup>())
+    for (auto* lg : k.layouts)
       if (lg->enabled()) lg->SetLayout(go, size);
     for (auto& child : go->children()) {
       GameObject* c = child.get();
       if (!c->activeSelf() || c->isPendingDestroy()) continue;
       NodeState cs = childState(c, st);
+      cs.kinds = &cache.of(c);
       int childBatch = batch;
-      if (auto* cv = c->GetComponent<Canvas>(); cv && cv->enabled() && cv->overrideSorting) {
+      if (auto* cv = cs.kinds->canvas; cv && cv->enabled() && cv->overrideSorting) {
         childBatch = batches++;
         v.beginBatch(childBatch, cv->sortingOrder);
       }
@@ -97,11 +120,14 @@ struct Walker {
     return s;
   }
 
-  void root(GameObject* go, const Canvas& canvas) {
-    float s = ScaleOfCanvas(go, w, h);
+  void root(GameObject* go, const Canvas& canvas, const UiKinds& k) {
+    float s = 1;
+    if (k.scaler && k.scaler->enabled()) s = k.scaler->scaleFor(w, h);
+    if (s <= 0) s = 1;
     float cw = w / s, ch = h / s;
     NodeState st;
     st.object = go;
+    st.kinds = &k;
     st.canvasScale = s;
     st.screenH = h;
     st.localMin = {-cw / 2, -ch / 2};
@@ -114,8 +140,9 @@ struct Walker {
 
   void find(GameObject* go) {
     if (!go->activeSelf() || go->isPendingDestroy()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) {
-      root(go, *c);
+    const UiKinds& k = cache.of(go);
+    if (auto* c = k.canvas; c && c->enabled()) {
+      root(go, *c, k);
       return;
     }
     for (auto& ch : go->children()) find(ch.get());
@@ -126,8 +153,10 @@ struct Walker {
 
 void WalkCanvases(World& world, int w, int h, const WalkVisitor& visitor) {
   if (w <= 0 || h <= 0) return;
-  Walker walker{visitor, w, h};
+  auto& cache = world.module<UiKindCache>().cache;
+  Walker walker{visitor, w, h, cache};
   for (auto& r : world.roots()) walker.find(r.get());
+  cache.endPass();
 }
 
 }  // namespace eng::ui

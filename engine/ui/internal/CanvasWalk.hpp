@@ -16,6 +16,24 @@ class World;
 namespace eng::ui {
 
 class Canvas;
+class CanvasScaler;
+class CanvasGroup;
+class RectMask;
+class LayoutGroup;
+class Graphic;
+class Selectable;
+
+// The UI components of one object (found once, see KindCache).
+struct UiKinds {
+  Canvas* canvas = nullptr;
+  CanvasScaler* scaler = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask* mask = nullptr;
+  Selectable* selectable = nullptr;
+  std::vector<LayoutGroup*> layouts;
+  std::vector<Graphic*> graphics;
+  void add(Component* c);
+};
 
 // Canvas units (relative to the object's own pivot) to canvas reference pixels.
 struct Affine {
@@ -25,6 +43,7 @@ struct Affine {
 
 struct NodeState {
   GameObject* object = nullptr;
+  const UiKinds* kinds = nullptr;
   Affine toCanvas;
   Vec2 localMin, localMax;  // the rect around the pivot, own units
   float canvasScale = 1;    // screen pixels per canvas unit

@@ -2,25 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TzScope.hpp"
+
 #include <cstdlib>
 #include <string>
 
-namespace {
-struct TzScope {
-  std::string saved;
-  bool had;
-  explicit TzScope(const char* tz) {
-    const char* old = std::getenv("TZ");
-    had = old != nullptr;
-    if (had) saved = old;
-    setenv("TZ", tz, 1);
-  }
-  ~TzScope() {
-    if (had) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-  }
-};
-}  // namespace
+using test_support::TzScope;
 
 TEST(WallClock, LocalTimeFollowsTheHostTimeZoneRules) {
   // 2025-01-01T00:30:00Z

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TzScope.hpp"
+
 #include "game/foundation/BinaryDate.hpp"
 
 using namespace game;
@@ -30,22 +32,7 @@ TEST(DayStamps, CompareByTheirFirstEightCharacters) {
   EXPECT_EQ(StampDay(DayHourStamp(early)), 20250102);
 }
 
-namespace {
-struct TzScope {
-  std::string saved;
-  bool had;
-  explicit TzScope(const char* tz) {
-    const char* old = std::getenv("TZ");
-    had = old != nullptr;
-    if (had) saved = old;
-    setenv("TZ", tz, 1);
-  }
-  ~TzScope() {
-    if (had) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-  }
-};
-}  // namespace
+using test_support::TzScope;
 
 TEST(BinaryDates, TheStoredExampleAndRoundTripsUnderTwoTimeZones) {
   {

@@ -1,0 +1,180 @@
+// Text: every code point of the twelve languages' samples comes from some font, each language's
+// own face leads its stack, and lines break, truncate and fit as the text asks.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.hpp"
+#include "engine/ui/TextSystem.hpp"
+#include "support/UiWorld.hpp"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+std::u32string u32(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
+TextRequest box(const std::string& text, float w, float h, float size = 40) {
+  TextRequest r;
+  r.text = text;
+  r.fontSize = size;
+  r.pixelScale = 1;
+  r.boxWidth = w;
+  r.boxHeight = h;
+  return r;
+}
+
+}  // namespace
+
+TEST(TextSystem, EveryLanguageSampleIsCoveredByItsFontStack) {
+  uitest::UiWorld u;
+  TextSystem& ts = TextSystem::of(u.world);
+  ts.setRenderer(u.graphics().renderer);
+  ASSERT_TRUE(ts.available()) << ts.error();
+  // The home screen's exit question (with its yes) in every language the game knows.
+  struct Case {
+    const char* code;
+    const char* sample;
+    Face face;  // the face of the first letter
+  } cases[] = {
+      {"kr", "게임을 종료 하시겠습니까? 종료하기", Face::CjkKr},
+      {"jp", "ゲームを終了しますか? はい", Face::CjkJp},
+      {"en", "Are you sure you want to quit? Yes", Face::Latin},
+      {"es", "¿Quiere terminar? Sí", Face::Latin},
+      {"fr", "Voulez-vous finir? Oui", Face::Latin},
+      {"de", "Möchten Sie es beenden? Ja", Face::Latin},
+      {"ru", "Выйти? Да", Face::Latin},
+      {"it", "Vuole uscire? Sì", Face::Latin},
+      {"cn", "你确定要退出吗? 確定", Face::CjkSc},
+      {"tw", "確定要結束嗎? 確定", Face::CjkTc},
+      {"vi", "Bạn có muốn kết thúc không? Vâng", Face::Latin},
+      {"th", "คุณแน่ใจหรือว่าต้องการเลิก? ใช่", Face::Thai},
+  };
+  for (const Case& c : cases) {
+    ts.setLang(c.code);
+    std::vector<char32_t> missing;
+    auto runs = ts.splitRuns(u32(c.sample), 40, false, &missing);
+    EXPECT_TRUE(missing.empty()) << c.code << ": " << missing.size() << " code points without a font";
+    ASSERT_FALSE(runs.empty()) << c.code;
+    EXPECT_EQ(runs.front().face, c.face) << c.code << " starts in " << FaceName(runs.front().face);
+    auto rendered = ts.render(box(c.sample, 2000, 200));
+    ASSERT_TRUE(rendered) << c.code;
+    EXPECT_TRUE(rendered->missing.empty()) << c.code;
+    EXPECT_NE(rendered->texture, 0u) << c.code;
+    EXPECT_GT(rendered->width, 100) << c.code;
+  }
+  // Thai marks stay in the Thai run (shaped together), and a Korean word in English text still shows.
+  ts.setLang("th");
+  auto thai = ts.splitRuns(u32("ใช่"), 40, false, nullptr);
+  EXPECT_EQ(thai.size(), 1u);
+  ts.setLang("en");
+  std::vector<char32_t> missing;
+  auto mixed = ts.splitRuns(u32("Name: 김하나"), 40, false, &missing);
+  EXPECT_TRUE(missing.empty());
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_EQ(mixed[1].face, Face::CjkKr);
+}
+
+TEST(TextSystem, TheCollectionsFacesAreChosenByTheirOwnNames) {
+  uitest::UiWorld u;
+  TextSystem& ts = TextSystem::of(u.world);
+  Renderer& r = *u.graphics().renderer;
+  ts.setRenderer(&r);
+  ASSERT_TRUE(ts.available());
+  // A Han character shared by every CJK face renders in the face of the language asked for.
+  struct Case {
+    const char* code;
+    const char* family;
+  } cases[] = {{"kr", "Noto Sans CJK KR"}, {"jp", "Noto Sans CJK JP"}, {"cn", "Noto Sans CJK SC"}, {"tw", "Noto Sans CJK TC"}};
+  for (const Case& c : cases) {
+    ts.setLang(c.code);
+    Face f = ts.faceFor(U'確');
+    EXPECT_EQ(ts.familyOf(f), c.family) << c.code;
+  }
+}
+
+TEST(TextSystem, LinesBreakAtSpacesAndNewlinesTruncateAndFit) {
+  uitest::UiWorld u;
+  TextSystem& ts = TextSystem::of(u.world);
+  ts.setRenderer(u.graphics().renderer);
+  ts.setLang("en");
+  auto one = ts.measure(box("Are you sure you want to quit?", 4000, 400));
+  ASSERT_EQ(one.lines.size(), 1u);
+  // Half the width: two lines, broken at a space, none wider than the box.
+  auto two = ts.measure(box("Are you sure you want to quit?", one.width * 0.6f, 400));
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_LE(two.width, one.width * 0.6f);
+  EXPECT_EQ(two.lines[0].back() != U' ', true);
+  // Explicit breaks, and no wrapping when the text overflows sideways.
+  auto breaks = ts.measure(box("Do you want to reset\nyour coordination ?", 4000, 400));
+  EXPECT_EQ(breaks.lines.size(), 2u);
+  TextRequest nowrap = box("Are you sure you want to quit?", 50, 400);
+  nowrap.wrap = false;
+  EXPECT_EQ(ts.measure(nowrap).lines.size(), 1u);
+  // A box for one line keeps one line; overflow keeps them all.
+  TextRequest tall = box("one two three four five six seven", 120, two.lineHeight + 5);
+  auto cut = ts.measure(tall);
+  EXPECT_EQ(cut.lines.size(), 1u);
+  tall.truncate = false;
+  EXPECT_GT(ts.measure(tall).lines.size(), 2u);
+  // A word longer than the line is cut between letters; Korean and Chinese break between syllables.
+  EXPECT_GT(ts.measure(box("Supercalifragilistic", 100, 2000)).lines.size(), 1u);
+  ts.setLang("kr");
+  auto kr = ts.measure(box("사진앨범에저장되었습니다", 200, 2000));
+  EXPECT_GT(kr.lines.size(), 1u);
+  EXPECT_LE(kr.width, 200);
+  // Best fit: the largest size between the limits that fits the box.
+  ts.setLang("en");
+  TextRequest fit = box("Are you sure you want to quit?", one.width / 2, one.lineHeight * 1.2f);
+  fit.bestFit = true;
+  fit.minSize = 10;
+  fit.maxSize = 40;
+  auto fitted = ts.measure(fit);
+  EXPECT_LT(fitted.pixelSize, 40);
+  EXPECT_GE(fitted.pixelSize, 10);
+  EXPECT_LE(fitted.height, one.lineHeight * 1.2f + 0.5f);
+}
+
+TEST(Text, ATextIsRasterisedOnceUntilItChanges) {
+  uitest::UiWorld u;
+  u.scene("S", uitest::canvasScene(R"({"name": "Label", "rect": {"anchor": [0.5, 0.5], "size": [800, 200]},
+      "components": [{"type": "Text", "text": "Hello", "fontSize": 60, "alignment": "MiddleCenter", "color": "FF0000"}]})"));
+  ASSERT_TRUE(u.load("S"));
+  TextSystem& ts = TextSystem::of(u.world);
+  u.frames();
+  uint64_t first = ts.rasterised();
+  EXPECT_EQ(first, 1u);
+  auto* label = u.find("Canvas/Label")->GetComponent<Text>();
+  ASSERT_TRUE(label->rendered());
+  EXPECT_EQ(label->rendered()->pixelSize, 30);  // 60 reference pixels at the canvas scale of one half
+  label->color = Color::black();  // a colour is a tint: no new picture
+  u.frames(3);
+  EXPECT_EQ(ts.rasterised(), first);
+  label->text = "Hello again";
+  u.frames();
+  EXPECT_EQ(ts.rasterised(), first + 1);
+  label->text = "Hello";  // back to a text still in the cache
+  u.frames();
+  EXPECT_EQ(ts.rasterised(), first + 1);
+  // Centred in its rect on the screen.
+  auto shot = eng::ui::CaptureScreen(u.world);
+  ASSERT_TRUE(shot);
+  int minX = 540, maxX = 0;
+  for (int x = 0; x < 540; ++x)
+    for (int y = 430; y < 530; ++y)
+      if ((uitest::pixel(*shot, x, y) >> 8) == 0) {  // black glyph pixels
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      }
+  EXPECT_NEAR((minX + maxX) / 2.0, 270, 3);
+}
