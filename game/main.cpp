@@ -11,6 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Paths.hpp"
+#include "game/foundation/GameServices.hpp"
 #include "game/foundation/PrefsCommand.hpp"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   if (game::IsPrefsCommandLine(args)) return game::RunPrefsCommandLine(args, std::cout, std::cerr);
 
   eng::AppHooks hooks;
-  hooks.firstScene = "Splash";
+  hooks.firstScene = "Splash";  // it holds the process-wide services
   hooks.openStore = [](const std::filesystem::path& dataDir, std::string&) -> std::unique_ptr<eng::Store> {
     auto store = std::make_unique<eng::SqliteStore>(eng::StoreFilePath(dataDir));
     if (store->RecoveryNotice()) eng::log::error("store", *store->RecoveryNotice());
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
     // The game reaches the host's facilities through the world (the app keeps ownership).
     ctx.world.setModule<eng::Host>(std::shared_ptr<eng::Host>(&ctx.host, [](eng::Host*) {}));
     // The splash scene holds the process-wide services; a start in another scene gets them here.
-    if (!ctx.options.scene.empty() && ctx.options.scene != "Splash")
-      if (eng::GameObject* services = eng::LoadPrefab(ctx.world, "Services")) ctx.world.Instantiate(services, nullptr);
+    if (!ctx.options.scene.empty() && ctx.options.scene != "Splash") game::GameServices::Start(ctx.world);
     // The rewarded video and the consent form are drawn above every screen.
     if (eng::GameObject* overlay = eng::LoadPrefab(ctx.world, "AdOverlay")) ctx.world.Instantiate(overlay, nullptr);
     // A scene change is a quiet moment for the store to fold its log back into the file.

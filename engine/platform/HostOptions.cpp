@@ -123,13 +123,15 @@ HostFlag parseHostFlag(const std::vector<std::string>& args, size_t& i, HostOpti
     inlineValue = true;
   }
   bool takesValue = flag == "--device" || flag == "--lang" || flag == "--ads";
-  if (!takesValue && flag != "--offline") return HostFlag::NotMine;
-  if (flag == "--offline") {
+  if (!takesValue && flag != "--offline" && flag != "--online") return HostFlag::NotMine;
+  if (flag == "--offline" || flag == "--online") {
     if (inlineValue) {
-      error = "--offline takes no value";
+      error = flag + " takes no value";
       return HostFlag::Invalid;
     }
-    options.offline = true;
+    // The later of the two wins, so the command line overrides a script's own line.
+    options.offline = flag == "--offline";
+    options.online = flag == "--online";
     return HostFlag::Taken;
   }
   size_t next = i;
@@ -163,6 +165,7 @@ const char* hostFlagsUsage() {
          "                        the device to simulate (default desktop)\n"
          "  --lang <locale>       the system language, e.g. ko, ja, de, zh-TW\n"
          "  --offline             no network\n"
+         "  --online              a network whatever this machine has (scripts that must not depend on it)\n"
          "  --ads ready|slow|fail how the offline rewarded videos load (default ready)\n";
 }
 

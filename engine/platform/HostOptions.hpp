@@ -3,7 +3,7 @@
 // whether it is online, and how the offline rewarded videos behave.
 //   --device desktop | android:<level>[,deny|,grant|,granted][,notch]
 //   --lang <locale>        e.g. ko, ja, de, zh-TW
-//   --offline
+//   --offline | --online
 //   --ads ready|slow|fail
 #include <cstddef>
 #include <string>
@@ -40,6 +40,7 @@ struct HostOptions {
   DeviceProfile device;
   std::string lang;  // system language override, normalised ("zh-TW"); empty: ask the system
   bool offline = false;
+  bool online = false;  // the device reports a network even when the machine has none
   AdsBehaviour ads = AdsBehaviour::Ready;
 };
 

@@ -72,16 +72,17 @@ std::string systemLocaleNow() {
 class DesktopDevice final : public Device {
  public:
   explicit DesktopDevice(const HostOptions& o)
-      : locale_(o.lang.empty() ? systemLocaleNow() : o.lang), offline_(o.offline), android_(o.device.android) {
+      : locale_(o.lang.empty() ? systemLocaleNow() : o.lang), offline_(o.offline), online_(o.online), android_(o.device.android) {
     setSimulatedNotch(o.device.notch);
   }
   std::string systemLocale() const override { return locale_; }
-  bool isNetworkReachable() const override { return !offline_ && anyNetwork(networkInterfaces()); }
+  bool isNetworkReachable() const override { return online_ || (!offline_ && anyNetwork(networkInterfaces())); }
   Platform platform() const override { return android_ ? Platform::Android : Platform::Desktop; }
 
  private:
   std::string locale_;
   bool offline_;
+  bool online_;
   bool android_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(DesktopDevice, CommandLineOverridesLanguageAndNetwork) {
@@ -16,6 +19,13 @@ TEST(DesktopDevice, CommandLineOverridesLanguageAndNetwork) {
   EXPECT_FALSE(device->isNetworkReachable());
   EXPECT_EQ(device->platform(), eng::Platform::Android);
   EXPECT_FALSE(eng::createDesktopDevice({})->systemLocale().empty());
+
+  // Scripts that must give the same result on a machine without a network say --online.
+  std::vector<std::string> args{"--offline", "--online"};
+  eng::HostOptions flags;
+  std::string error;
+  for (size_t i = 0; i < args.size(); ++i) ASSERT_EQ(eng::parseHostFlag(args, i, flags, error), eng::HostFlag::Taken);
+  EXPECT_TRUE(eng::createDesktopDevice(flags)->isNetworkReachable()) << "the later flag wins";
 }
 
 TEST(DesktopDevice, PosixLocalesAndInterfaces) {
