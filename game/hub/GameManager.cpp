@@ -9,7 +9,8 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/hub/MainManager.hpp"
-#include "game/hub/internal/HubScreen.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/hub/internal/HubSupport.hpp"
 #include "game/hub/internal/HubTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -53,9 +54,10 @@ const PreviewTexts kEnglish{"Exit", "Are you sure you want to quit?", "Yes", "No
 }  // namespace
 
 void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
+  DescribeScreen(t);
   t.field("IntroUI", &GameManager::IntroUI).field("CurrencyUI", &GameManager::CurrencyUI).field("CodiTab", &GameManager::CodiTab);
   t.field("rig", &GameManager::rig);
-  t.field("BgImages", &GameManager::BgImages);
+  t.field("BgImageNames", &GameManager::BgImageNames);
   t.field("PopupExit", &GameManager::PopupExit).field("PopupAll", &GameManager::PopupAll);
   t.field("PopupPermission1", &GameManager::PopupPermission1);
   t.field("txtCloseTitle", &GameManager::txtCloseTitle).field("txtCloseContent", &GameManager::txtCloseContent);
@@ -78,9 +80,8 @@ void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
   t.op("OpenLink3", &GameManager::OpenLink3).op("OpenLink4", &GameManager::OpenLink4);
   t.op("ChangeSoundOptions", &GameManager::ChangeSoundOptions).op("PlayClick", &GameManager::PlayClick);
   t.op("PlayFx", &GameManager::PlayFx);
-  t.op("OpenPopup", &GameManager::OpenPopup).op("ClosePopup", &GameManager::ClosePopup);
   t.op("OpenPopup2", &GameManager::OpenPopup2).op("ClosePopup2", &GameManager::ClosePopup2);
-  t.op("CloseAll", &GameManager::CloseAll).op("Quit", &GameManager::Quit);
+  t.op("CloseAll", &GameManager::CloseAll);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -122,11 +123,9 @@ void GameManager::Start() {
   isLoaded = false;
 }
 
-void GameManager::Update() {
-  // Beside the title menu, the menu answers the back key, so one press opens one exit popup.
-  if (MainManager::instance() || !hub::BackKeyDown()) return;
-  if (isOpenPopup) ClosePopup();
-  else OpenPopup(PopupExit.get());
+bool GameManager::CloseByBackKey() {
+  if (MainManager::instance()) return true;  // one press, one exit popup
+  return Screen::CloseByBackKey();
 }
 
 void GameManager::LateUpdate() {
@@ -157,6 +156,8 @@ void GameManager::LoadCodiImages() {
   loadFolder("coordi_list/shoes", ShoesImages, &ShoesFileNumbers);
   loadFolder("coordi_list/acc", AccFrontImages, &AccFileNumbers);
   loadFolder("item_list/bg", BgIcons, &BgFileNumbers);
+  BgImages.clear();
+  for (const std::string& name : BgImageNames) BgImages.push_back(eng::Resources::LoadSprite(name));
 }
 
 const std::vector<std::string>* GameManager::namesOf(int category) const {
@@ -275,15 +276,9 @@ void GameManager::showBackground(int b) {
 
 // ---------------------------------------------------------------- operations
 
-void GameManager::intoGame() {
-  hub::PlayClick();
-  hub::LoadScene("Home");
-}
+void GameManager::intoGame() { Navigation::Go(kSceneHome); }
 
-void GameManager::goMain() {
-  hub::PlayClick();
-  hub::LoadScene("Home");
-}
+void GameManager::goMain() { Navigation::Go(kSceneHome); }
 
 void GameManager::OpenAppSetting() {
   eng::Host* host = hub::HostOf();
@@ -295,29 +290,38 @@ int GameManager::GetSDKLevel() {
   return host && host->android ? host->android->sdkLevel() : 0;
 }
 
-void GameManager::openSibling(int which) {
-  if (eng::Host* host = hub::HostOf()) hub::OpenLinkIfOnline(host->services.siblingAppUrls[static_cast<size_t>(which)]);
-}
+void GameManager::OpenLink1() { hub::OpenSiblingApp(0); }
+void GameManager::OpenLink2() { hub::OpenSiblingApp(1); }
+void GameManager::OpenLink3() { hub::OpenSiblingApp(2); }
+void GameManager::OpenLink4() { hub::OpenSiblingApp(3); }
 
 void GameManager::ChangeSoundOptions() {
   if (auto* sound = SoundManager::instance()) sound->ChangeSoundOptions();
 }
 
-void GameManager::PlayClick() { hub::PlayClick(); }
+void GameManager::PlayClick() { Navigation::PlayClick(); }
 
 void GameManager::PlayFx(std::string ac) { hub::PlayEffect(ac); }
 
-void GameManager::OpenPopup(eng::GameObject* popup) { hub::OpenPopup({CurrentPopup, isOpenPopup}, popup); }
-void GameManager::ClosePopup() { hub::ClosePopup({CurrentPopup, isOpenPopup}); }
-void GameManager::OpenPopup2(eng::GameObject* popup) { hub::OpenPopup({CurrentPopup2, isOpenPopup2}, popup); }
-void GameManager::ClosePopup2() { hub::ClosePopup({CurrentPopup2, isOpenPopup2}); }
+// The second layer sounds like the first.
+void GameManager::OpenPopup2(eng::GameObject* popup) {
+  CurrentPopup2 = popup;
+  isOpenPopup2 = true;
+  if (popup) popup->SetActive(true);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
+}
+
+void GameManager::ClosePopup2() {
+  if (CurrentPopup2) CurrentPopup2->SetActive(false);
+  Navigation::PlayClick();
+  CurrentPopup2 = nullptr;
+  isOpenPopup2 = false;
+}
 
 void GameManager::CloseAll() {
   // The preview lives with the title scene; the dressing room has its own way back to its layout.
   if (world().scenes().activeSceneName() == "Intro" && PopupAll) PopupAll->SetActive(false);
 }
-
-void GameManager::Quit() { hub::QuitApp(); }
 
 // ---------------------------------------------------------------- language
 

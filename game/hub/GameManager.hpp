@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Service.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/foundation/ScreenController.hpp"
 
 namespace game {
 
-class GameManager : public eng::SceneInstance<GameManager> {
+class GameManager : public ScreenController<GameManager> {
  public:
+  GameManager() : ScreenController(ScreenKind::Title) {}
+
   // --- fields
   eng::Ref<eng::GameObject> IntroUI, CurrencyUI, CodiTab;
   int SlotNum = 0;
@@ -30,15 +32,16 @@ class GameManager : public eng::SceneInstance<GameManager> {
 
   std::vector<eng::Sprite> HairFrontImages, HairBackImages, MouthImages, EyeImages, EyebrowImages, TopFrontImages,
       TopBackImages, PantsImages, OnepieceImages, ShoesImages, AccFrontImages;
-  std::vector<eng::Sprite> BgImages;  // background pictures by position (scene content)
+  std::vector<eng::Sprite> BgImages;  // background pictures by position
+  // The scene names them (a list of pictures would be decoded whenever the scene is prepared).
+  std::vector<std::string> BgImageNames;
   std::vector<eng::Sprite> BgIcons;
   eng::Sprite BgImageDefault;
   std::vector<std::string> HairFrontFileNumbers, HairBackFileNumbers, EyebrowFileNumbers, EyeFileNumbers,
       MouthFileNumbers, TopFrontFileNumbers, TopBackFileNumbers, PantsFileNumbers, OnepieceFileNumbers,
       ShoesFileNumbers, AccFileNumbers, BgFileNumbers;
 
-  bool isOpenPopup = false;
-  eng::Ref<eng::GameObject> CurrentPopup;
+  // The first popup layer is the screen's (CurrentPopup, isOpenPopup); the second is the preview's.
   eng::Ref<eng::GameObject> PopupExit, PopupAll, PopupPermission1;
   bool isOpenPopup2 = false;
   eng::Ref<eng::GameObject> CurrentPopup2;
@@ -71,33 +74,31 @@ class GameManager : public eng::SceneInstance<GameManager> {
   void goMain();
   void OpenAppSetting();
   int GetSDKLevel();
-  void OpenLink1() { openSibling(0); }
-  void OpenLink2() { openSibling(1); }
-  void OpenLink3() { openSibling(2); }
-  void OpenLink4() { openSibling(3); }
+  void OpenLink1();
+  void OpenLink2();
+  void OpenLink3();
+  void OpenLink4();
   void ChangeSoundOptions();
   void PlayClick();
   void PlayFx(std::string ac);
-  void OpenPopup(eng::GameObject* popup);
-  void ClosePopup();
   void OpenPopup2(eng::GameObject* popup);
   void ClosePopup2();
   void CloseAll();
-  void Quit();
   void setLanguage();
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
+  // Beside the title menu, the menu answers the back key (and closes this layer's popup too).
+  bool CloseByBackKey() override;
+  eng::GameObject* BackRowPopup() override { return PopupExit.get(); }
 
  private:
   const std::vector<std::string>* namesOf(int category) const;
   int positionOf(int n, const char* key, int def) const;
   void show(const eng::Ref<eng::SpriteRenderer>& layer, const std::vector<eng::Sprite>& images, int position) const;
   void showBackground(int b);
-  void openSibling(int which);
 };
 
 }  // namespace game

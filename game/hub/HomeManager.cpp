@@ -7,7 +7,8 @@
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
-#include "game/hub/internal/HubScreen.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/hub/internal/HubSupport.hpp"
 #include "game/hub/internal/HubTexts.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -43,7 +44,8 @@ constexpr const char* kNonBlinkingEyes[] = {"120_1", "121_1", "122_1", "131_1", 
 }  // namespace
 
 void HomeManager::Describe(eng::TypeBuilder<HomeManager>& t) {
-  t.field("dailyRewardMaxCnt", &HomeManager::dailyRewardMaxCnt);
+  DescribeScreen(t);
+  t.field("dailyRewardMaxCnt", &HomeManager::dailyRewardMaxCnt).field("getEffectState", &HomeManager::getEffectState);
   t.field("rig", &HomeManager::rig).field("animEye", &HomeManager::animEye);
   t.field("PopupExit", &HomeManager::PopupExit);
   t.field("txtCloseTitle", &HomeManager::txtCloseTitle).field("txtCloseContent", &HomeManager::txtCloseContent);
@@ -63,12 +65,11 @@ void HomeManager::Describe(eng::TypeBuilder<HomeManager>& t) {
   t.field("hintAmountLabel", &HomeManager::hintAmountLabel).field("colorPassAmountLabel", &HomeManager::colorPassAmountLabel);
   t.field("GetEffect", &HomeManager::GetEffect).field("btnFeed", &HomeManager::btnFeed);
   t.field("PopupAll", &HomeManager::PopupAll);
-  t.op("OpenPopup", &HomeManager::OpenPopup).op("ClosePopup", &HomeManager::ClosePopup);
   t.op("OpenPopupAllCoordi", &HomeManager::OpenPopupAllCoordi);
   t.op("RequestDailyReward", &HomeManager::RequestDailyReward).op("SetDailyReward", &HomeManager::SetDailyReward);
   t.op("ShowEffect", &HomeManager::ShowEffect).op("HideEffect", &HomeManager::HideEffect);
   t.op("goShop", &HomeManager::goShop).op("goGame", &HomeManager::goGame).op("MoveScene", &HomeManager::MoveScene);
-  t.op("OpenLink1", &HomeManager::OpenLink1).op("Quit", &HomeManager::Quit);
+  t.op("OpenLink1", &HomeManager::OpenLink1);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -103,11 +104,12 @@ void HomeManager::Start() {
   if (btnFeed) btnFeed->SetActive(eng::Prefs::GetString("AvailableServer", "false") != "false");
 }
 
-void HomeManager::Update() {
-  if (!hub::BackKeyDown()) return;
-  if (catalogueSecondLayerOpen()) catalogueCloseSecondLayer();
-  else if (isOpenPopup) ClosePopup();
-  else OpenPopup(PopupExit.get());
+bool HomeManager::CloseByBackKey() {
+  if (catalogueSecondLayerOpen()) {
+    catalogueCloseSecondLayer();
+    return true;
+  }
+  return Screen::CloseByBackKey();
 }
 
 // The character is drawn at the end of the first frame in which the catalogue is complete.
@@ -180,7 +182,11 @@ void HomeManager::SetDailyReward() {
 
 void HomeManager::ShowEffect(int, int) {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->GetItem);
-  if (GetEffect) GetEffect->SetActive(true);
+  if (GetEffect) {
+    GetEffect->SetActive(true);
+    // The overlay's own animation plays from its start each time.
+    if (auto* anim = GetEffect->GetComponent<eng::ui::Animator>(); anim && anim->HasState(getEffectState)) anim->Play(getEffectState);
+  }
   Invoke([this] { HideEffect(); }, 2.0f);
 }
 
@@ -258,31 +264,21 @@ bool HomeManager::IsNonBlinkingEye(const std::string& idx) {
 
 // ---------------------------------------------------------------- navigation
 
-void HomeManager::goShop() {
-  hub::PlayClick();
-  hub::LoadScene("Shop");
-}
+void HomeManager::goShop() { Navigation::Go(kSceneShop); }
 
-void HomeManager::goGame() {
-  hub::PlayClick();
-  eng::Prefs::SetString("currentSlot", "Temp");
-  eng::Prefs::Save();
-  hub::LoadThroughLoadingScreen("Coordi");
-}
+// The dressing room edits the working look.
+void HomeManager::goGame() { Navigation::GoDressingRoom(); }
 
 void HomeManager::MoveScene(std::string SceneName) {
-  hub::PlayClick();
   // The story feed opens on its first tab when it is entered from here.
   eng::Prefs::SetInt("LatestStoryTabMenu", 0);
   eng::Prefs::Save();
-  hub::LoadScene(SceneName);
+  Navigation::Go(SceneName);
 }
 
 void HomeManager::OpenLink1() {
   if (eng::Host* host = hub::HostOf()) hub::OpenLinkIfOnline(host->services.communityUrl);
 }
-
-void HomeManager::Quit() { hub::QuitApp(); }
 
 // ---------------------------------------------------------------- the catalogue screen
 
@@ -292,7 +288,7 @@ void HomeManager::OpenPopupAllCoordi() {
   isOpenPopup = true;
   if (popup) popup->SetActive(true);
   catalogueSelectCategory(1);
-  hub::PlayPopupOpen();
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
 }
 
 // The catalogue screen is carried by the catalogue service once it offers one; until then the
@@ -304,12 +300,6 @@ void HomeManager::catalogueSelectCategory(int category) { catalogueCategory = ca
 bool HomeManager::catalogueSecondLayerOpen() { return false; }
 
 void HomeManager::catalogueCloseSecondLayer() {}
-
-// ---------------------------------------------------------------- popups
-
-void HomeManager::OpenPopup(eng::GameObject* popup) { hub::OpenPopup({CurrentPopup, isOpenPopup}, popup); }
-
-void HomeManager::ClosePopup() { hub::ClosePopup({CurrentPopup, isOpenPopup}); }
 
 // ---------------------------------------------------------------- language
 

@@ -8,19 +8,22 @@
 // navigation; the catalogue screen; popups and the back key; language.
 #include <string>
 
-#include "engine/core/Service.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/foundation/ScreenController.hpp"
 
 namespace game {
 
-class HomeManager : public eng::SceneInstance<HomeManager> {
+class HomeManager : public ScreenController<HomeManager> {
  public:
+  HomeManager() : ScreenController(ScreenKind::Home) {}
+
   // --- settings
   // Three videos a day: each pays about one colour unlock, so the reward stays a daily
   // treat beside the jobs and mini-games, which remain the main way to earn coins.
   int dailyRewardMaxCnt = 3;
+  std::string getEffectState = "Show";  // the reward overlay's animation
 
   // --- fields
   std::string SlotNum;
@@ -28,9 +31,7 @@ class HomeManager : public eng::SceneInstance<HomeManager> {
   eng::Ref<CharacterRig> rig;  // the character's layers (live only; the home screen has no preview)
   bool isLoaded = false;
   eng::Ref<eng::ui::Animator> animEye;
-  bool isOpenPopup = false;
-  eng::Ref<eng::GameObject> CurrentPopup;
-  eng::Ref<eng::GameObject> PopupExit;
+  eng::Ref<eng::GameObject> PopupExit;  // the common popup state (CurrentPopup, isOpenPopup) is the screen's
   std::string playLang;
   eng::Ref<eng::ui::Text> txtCloseTitle, txtCloseContent, txtCloseOK, txtCloseCancel;
   eng::Ref<eng::ui::Text> txtPermissionTitle, txtPermissionContent, txtPermissionOK;
@@ -79,19 +80,18 @@ class HomeManager : public eng::SceneInstance<HomeManager> {
   void goGame();
   void MoveScene(std::string SceneName);
   void OpenLink1();
-  void Quit();
 
-  // --- the catalogue screen, popups
+  // --- the catalogue screen
   void OpenPopupAllCoordi();
-  void OpenPopup(eng::GameObject* popup);
-  void ClosePopup();
 
   void setLanguage();
 
  protected:
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
+  // The catalogue's second layer closes first, then the open popup.
+  bool CloseByBackKey() override;
+  eng::GameObject* BackRowPopup() override { return PopupExit.get(); }
 
  private:
   void showBalances();

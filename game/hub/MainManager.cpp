@@ -6,7 +6,9 @@
 #include "engine/render/Graphics.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
-#include "game/hub/internal/HubScreen.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/hub/GameManager.hpp"
+#include "game/hub/internal/HubSupport.hpp"
 #include "game/hub/internal/HubTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -57,6 +59,7 @@ const PartialMenu kPartial[] = {
 }  // namespace
 
 void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
+  DescribeScreen(t);
   t.field("txtCloseTitle", &MainManager::txtCloseTitle).field("txtCloseContent", &MainManager::txtCloseContent);
   t.field("txtCloseOK", &MainManager::txtCloseOK).field("txtCloseCancel", &MainManager::txtCloseCancel);
   t.field("txtNetworkTitle", &MainManager::txtNetworkTitle).field("txtNetworkContent", &MainManager::txtNetworkContent);
@@ -66,12 +69,11 @@ void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
   t.field("txtPermissionOK", &MainManager::txtPermissionOK);
   t.field("imgMusicSwitch", &MainManager::imgMusicSwitch).field("PopupExit", &MainManager::PopupExit);
   t.field("musicOnSprite", &MainManager::musicOnSprite).field("musicOffSprite", &MainManager::musicOffSprite);
-  t.op("OpenPopup", &MainManager::OpenPopup).op("ClosePopup", &MainManager::ClosePopup);
   t.op("ChangeSoundOption", &MainManager::ChangeSoundOption);
   t.op("OpenLink", &MainManager::OpenLink);
   t.op("OpenLink1", &MainManager::OpenLink1).op("OpenLink2", &MainManager::OpenLink2);
   t.op("OpenLink3", &MainManager::OpenLink3).op("OpenLink4", &MainManager::OpenLink4);
-  t.op("goHome", &MainManager::goHome).op("Quit", &MainManager::Quit);
+  t.op("goHome", &MainManager::goHome);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -92,19 +94,17 @@ void MainManager::Start() {
   eng::Prefs::Save();
 }
 
-void MainManager::Update() {
-  if (!hub::BackKeyDown()) return;
-  if (isOpenPopup) ClosePopup();
-  else OpenPopup(PopupExit.get());
+bool MainManager::CloseByBackKey() {
+  if (Screen::CloseByBackKey()) return true;
+  GameManager* preview = GameManager::instance();
+  if (!preview || !preview->isOpenPopup) return false;
+  preview->ClosePopup();
+  return true;
 }
 
 void MainManager::OnDestroy() { SoundManager::titleMusicSwitch = nullptr; }
 
 // ---------------------------------------------------------------- operations
-
-void MainManager::OpenPopup(eng::GameObject* popup) { hub::OpenPopup({CurrentPopup, isOpenPopup}, popup); }
-
-void MainManager::ClosePopup() { hub::ClosePopup({CurrentPopup, isOpenPopup}); }
 
 void MainManager::ChangeSoundOption() {
   if (auto* sound = SoundManager::instance()) sound->ChangeSoundOptions();
@@ -112,17 +112,12 @@ void MainManager::ChangeSoundOption() {
 
 void MainManager::OpenLink(std::string url) { hub::OpenLinkIfOnline(url); }
 
-void MainManager::openSibling(int which) {
-  eng::Host* host = hub::HostOf();
-  if (host) hub::OpenLinkIfOnline(host->services.siblingAppUrls[static_cast<size_t>(which)]);
-}
+void MainManager::OpenLink1() { hub::OpenSiblingApp(0); }
+void MainManager::OpenLink2() { hub::OpenSiblingApp(1); }
+void MainManager::OpenLink3() { hub::OpenSiblingApp(2); }
+void MainManager::OpenLink4() { hub::OpenSiblingApp(3); }
 
-void MainManager::goHome() {
-  hub::PlayClick();
-  hub::LoadThroughLoadingScreen("Home");
-}
-
-void MainManager::Quit() { hub::QuitApp(); }
+void MainManager::goHome() { Navigation::GoThroughLoading(kSceneHome); }
 
 void MainManager::showMusicSwitch(const std::string& sprite) {
   if (!imgMusicSwitch) return;

@@ -6,23 +6,23 @@
 // Index: fields; lifecycle; operations (popups, sound, links, start, quit); language.
 #include <string>
 
-#include "engine/core/Service.hpp"
+#include "game/foundation/ScreenController.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace game {
 
-class MainManager : public eng::SceneInstance<MainManager> {
+class MainManager : public ScreenController<MainManager> {
  public:
+  MainManager() : ScreenController(ScreenKind::Title) {}
+
   // --- fields
   std::string playLang;
   eng::Ref<eng::ui::Text> txtCloseTitle, txtCloseContent, txtCloseOK, txtCloseCancel;
   eng::Ref<eng::ui::Text> txtNetworkTitle, txtNetworkContent, txtNetworkOK;
   eng::Ref<eng::ui::Text> txtPermissionTitle, txtPermissionContent, txtPermissionOK;
   eng::Ref<eng::ui::Image> imgMusicSwitch;  // the sound button; the sound service sets its picture
-  eng::Ref<eng::GameObject> PopupExit;
-  bool isOpenPopup = false;
-  eng::Ref<eng::GameObject> CurrentPopup;
+  eng::Ref<eng::GameObject> PopupExit;  // the common popup state (CurrentPopup, isOpenPopup) is the screen's
 
   // --- settings: the sound button's pictures when the sound service names none
   std::string musicOnSprite = "ui/buttons/round_sound_on";
@@ -30,27 +30,25 @@ class MainManager : public eng::SceneInstance<MainManager> {
 
   static void Describe(eng::TypeBuilder<MainManager>& t);
 
-  // --- operations
-  void OpenPopup(eng::GameObject* popup);
-  void ClosePopup();
+  // --- operations (OpenPopup, ClosePopup and Quit are the screen's)
   void ChangeSoundOption();
   void OpenLink(std::string url);
-  void OpenLink1() { openSibling(0); }
-  void OpenLink2() { openSibling(1); }
-  void OpenLink3() { openSibling(2); }
-  void OpenLink4() { openSibling(3); }
+  void OpenLink1();
+  void OpenLink2();
+  void OpenLink3();
+  void OpenLink4();
   void goHome();
-  void Quit();
   void setLanguage();
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
+  // With its own popup closed, the menu also closes the preview's: one key, one answer.
+  bool CloseByBackKey() override;
+  eng::GameObject* BackRowPopup() override { return PopupExit.get(); }
 
  private:
-  void openSibling(int which);
   void showMusicSwitch(const std::string& sprite);
 };
 
