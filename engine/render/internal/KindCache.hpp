@@ -22,13 +22,15 @@ class KindCache {
     bool valid = e.filled && e.sig.size() == comps.size();
     for (size_t i = 0; valid && i < comps.size(); ++i) {
       const Component* c = comps[i].get();
-      valid = e.sig[i].first == c && e.sig[i].second == &typeid(*c);
+      const Component& obj = *c;  // typeid of a named object: no side effects to warn about
+      valid = e.sig[i].first == c && e.sig[i].second == &typeid(obj);
     }
     if (!valid) {
       e.sig.clear();
       e.kinds = Kinds{};
       for (auto& c : comps) {
-        e.sig.emplace_back(c.get(), &typeid(*c));
+        const Component& obj = *c;
+        e.sig.emplace_back(c.get(), &typeid(obj));
         e.kinds.add(c.get());
       }
       e.filled = true;

@@ -14,13 +14,15 @@ TEST(Config, TheShippedDefaultsAreCompleteAndSafe) {
   std::vector<std::string> problems;
   ASSERT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), "", c, problems));
   EXPECT_TRUE(problems.empty()) << problems[0];
-  std::vector<std::string> addresses{c.feedFlagUrl, c.communityUrl};
+  // The feed flag is fetched at every start: its placeholder is a closed port of this machine, so
+  // no request leaves it. The rest are only opened in the browser, and never resolve.
+  EXPECT_EQ(c.feedFlagUrl.rfind("http://127.0.0.1:", 0), 0u) << c.feedFlagUrl;
+  std::vector<std::string> addresses{c.communityUrl};
   addresses.insert(addresses.end(), c.siblingAppUrls.begin(), c.siblingAppUrls.end());
   for (const auto& a : addresses) {
     EXPECT_TRUE(eng::isWebAddress(a)) << a;
     EXPECT_EQ(a.rfind("https://example.invalid/", 0), 0u) << a << " is not a placeholder";
   }
-  EXPECT_EQ(c.communityUrl, c.feedFlagUrl) << "the community link opens the feed-flag address";
   EXPECT_TRUE(c.adsTestMode);
   EXPECT_EQ(c.rewardedUnit(), c.rewardedUnitTest);
   EXPECT_FALSE(c.rewardedUnitTest.empty());

@@ -31,7 +31,7 @@ TEST(GameScenes, EverySceneAndPrefabBuildsWithoutAnError) {
     for (auto& line : log.lines()) EXPECT_EQ(line.find("error: "), std::string::npos) << line;
     ++scenes;
   }
-  EXPECT_GE(scenes, 11u);
+  EXPECT_GE(scenes, 12u);
   for (auto& e : fs::directory_iterator(w.world.contentDir / "prefabs")) {
     SCOPED_TRACE(e.path().filename().string());
     EXPECT_NE(eng::LoadPrefab(w.world, e.path().stem().string()), nullptr);
@@ -41,10 +41,9 @@ TEST(GameScenes, EverySceneAndPrefabBuildsWithoutAnError) {
 TEST(GameScenes, EveryScreenOfTheGameHasItsScene) {
   using game::ScreenKind;
   eng::World world;
-  for (ScreenKind k : {ScreenKind::Title, ScreenKind::Home, ScreenKind::Slots, ScreenKind::Shop, ScreenKind::LuckyDraw,
-                       ScreenKind::Story, ScreenKind::Jobs, ScreenKind::HintGame, ScreenKind::MemoryQuiz,
-                       ScreenKind::CardGame}) {
-    // (the dressing room's scene comes with its own controller)
+  for (ScreenKind k : {ScreenKind::Title, ScreenKind::Home, ScreenKind::DressingRoom, ScreenKind::Slots, ScreenKind::Shop,
+                       ScreenKind::LuckyDraw, ScreenKind::Story, ScreenKind::Jobs, ScreenKind::HintGame,
+                       ScreenKind::MemoryQuiz, ScreenKind::CardGame}) {
     std::string scene = game::RulesOf(k).scene;
     EXPECT_TRUE(fs::exists(world.scenes().scenePath(scene))) << scene;
     ScreenKind back;

@@ -19,7 +19,7 @@ TEST(DesktopHost, AHeadlessHostKeepsThePlayersFoldersAndBrowserOutOfIt) {
   options.offline = true;
   auto host = eng::createDesktopHost(options, {dir / "data", "", "", dir / "none.json"}, true);
 
-  EXPECT_EQ(host->services.feedFlagUrl.rfind("https://example.invalid/", 0), 0u);
+  EXPECT_FALSE(host->services.feedFlagUrl.empty()) << "the shipped identifiers are read";
   EXPECT_TRUE(host->browser->open(host->services.communityUrl)) << "recorded, not launched";
   EXPECT_EQ(host->android->sdkLevel(), 29);
   EXPECT_FALSE(host->permissions->isGranted("android.permission.READ_EXTERNAL_STORAGE"));
