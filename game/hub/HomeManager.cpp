@@ -64,7 +64,6 @@ void HomeManager::Describe(eng::TypeBuilder<HomeManager>& t) {
   t.field("jewelAmountLabel", &HomeManager::jewelAmountLabel).field("coinAmountLabel", &HomeManager::coinAmountLabel);
   t.field("hintAmountLabel", &HomeManager::hintAmountLabel).field("colorPassAmountLabel", &HomeManager::colorPassAmountLabel);
   t.field("GetEffect", &HomeManager::GetEffect).field("btnFeed", &HomeManager::btnFeed);
-  t.field("PopupAll", &HomeManager::PopupAll);
   t.op("OpenPopupAllCoordi", &HomeManager::OpenPopupAllCoordi);
   t.op("RequestDailyReward", &HomeManager::RequestDailyReward).op("SetDailyReward", &HomeManager::SetDailyReward);
   t.op("ShowEffect", &HomeManager::ShowEffect).op("HideEffect", &HomeManager::HideEffect);
@@ -78,6 +77,10 @@ void HomeManager::Start() {
   AdManager::RegisterRewardHandler(RewardType::DAILYCOIN, this, [] {
     if (HomeManager* home = HomeManager::instance()) home->SetDailyReward();
   });
+  // A purchase in the catalogue changes the wallet: the labels here follow.
+  if (ClothesDB* db = ClothesDB::instance()) db->onBalancesChanged = [] {
+    if (HomeManager* home = HomeManager::instance()) home->showBalances();
+  };
   showBalances();
 
   const eng::LocalDateTime now = LocalNow();
@@ -105,8 +108,9 @@ void HomeManager::Start() {
 }
 
 bool HomeManager::CloseByBackKey() {
-  if (catalogueSecondLayerOpen()) {
-    catalogueCloseSecondLayer();
+  ClothesDB* db = ClothesDB::instance();
+  if (db && db->isOpenPopup2) {
+    db->ClosePopup2();
     return true;
   }
   return Screen::CloseByBackKey();
@@ -124,13 +128,25 @@ void HomeManager::LateUpdate() {
 void HomeManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  hub::SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  hub::SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  hub::SetText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
-  hub::SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  const std::string jewels = Util::convertNumber(util->GetJewelInfo()), coins = Util::convertNumber(util->GetCoinInfo());
+  const std::string hints = Util::convertNumberShort(util->GetHintInfo());
+  const std::string passes = Util::convertNumberShort(util->GetColorPassInfo());
+  hub::SetText(jewelAmountLabel, jewels);
+  hub::SetText(coinAmountLabel, coins);
+  hub::SetText(hintAmountLabel, hints);
+  hub::SetText(colorPassAmountLabel, passes);
+  if (ClothesDB* db = ClothesDB::instance()) {
+    hub::SetText(db->jewelAmountLabel, jewels);
+    hub::SetText(db->coinAmountLabel, coins);
+    hub::SetText(db->hintAmountLabel, hints);
+    hub::SetText(db->colorPassAmountLabel, passes);
+  }
 }
 
-void HomeManager::showCoins(int coins) { hub::SetText(coinAmountLabel, Util::convertNumber(coins)); }
+void HomeManager::showCoins(int coins) {
+  hub::SetText(coinAmountLabel, Util::convertNumber(coins));
+  if (ClothesDB* db = ClothesDB::instance()) hub::SetText(db->coinAmountLabel, Util::convertNumber(coins));
+}
 
 // ---------------------------------------------------------------- the attendance reward
 
@@ -283,23 +299,17 @@ void HomeManager::OpenLink1() {
 // ---------------------------------------------------------------- the catalogue screen
 
 void HomeManager::OpenPopupAllCoordi() {
-  eng::GameObject* popup = cataloguePopup();
-  CurrentPopup = popup;
+  ClothesDB* db = ClothesDB::instance();
+  if (!db || !db->PopupAll) {
+    eng::log::error("HomeManager", "the catalogue screen is not in this scene");
+    return;
+  }
+  CurrentPopup = db->PopupAll;
   isOpenPopup = true;
-  if (popup) popup->SetActive(true);
-  catalogueSelectCategory(1);
+  db->PopupAll->SetActive(true);
+  db->SelectCategory(1);
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
 }
-
-// The catalogue screen is carried by the catalogue service once it offers one; until then the
-// home scene holds its place.
-eng::GameObject* HomeManager::cataloguePopup() { return PopupAll.get(); }
-
-void HomeManager::catalogueSelectCategory(int category) { catalogueCategory = category; }
-
-bool HomeManager::catalogueSecondLayerOpen() { return false; }
-
-void HomeManager::catalogueCloseSecondLayer() {}
 
 // ---------------------------------------------------------------- language
 

@@ -47,9 +47,6 @@ class HomeManager : public ScreenController<HomeManager> {
   eng::Ref<eng::ui::Text> jewelAmountLabel, coinAmountLabel, hintAmountLabel, colorPassAmountLabel;
   eng::Ref<eng::GameObject> GetEffect;
   eng::Ref<eng::GameObject> btnFeed;
-  // The catalogue screen's place in this scene, used while the catalogue brings none of its own.
-  eng::Ref<eng::GameObject> PopupAll;
-  int catalogueCategory = 0;  // the category the catalogue screen was last opened on
 
   static constexpr int kRewardCoins = 1000;
   static constexpr const char* kLastDayKey = "lastAttendanceDay";
@@ -94,13 +91,9 @@ class HomeManager : public ScreenController<HomeManager> {
   eng::GameObject* BackRowPopup() override { return PopupExit.get(); }
 
  private:
+  // The home labels and the catalogue screen's (the catalogue lives in this scene).
   void showBalances();
   void showCoins(int coins);
-  // The catalogue screen as this screen reaches it.
-  eng::GameObject* cataloguePopup();
-  void catalogueSelectCategory(int category);
-  bool catalogueSecondLayerOpen();
-  void catalogueCloseSecondLayer();
 };
 
 }  // namespace game

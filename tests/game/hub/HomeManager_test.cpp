@@ -118,15 +118,35 @@ TEST(HomeScreen, TheFeedButtonFollowsTheFeedFlag) {
 TEST(HomeScreen, OpenAllOpensTheCatalogueOnceOnItsFirstCategory) {
   Home h;
   h.store.SetInt("OpenAll", 1);
+  h.store.SetInt("isNewCategoryItem1", 1);
   h.enter();
-  EXPECT_TRUE(h.active("Canvas/PopupAll"));
-  EXPECT_EQ(h.home->CurrentPopup.get(), h.world.Find("Canvas/PopupAll"));
-  EXPECT_EQ(h.home->catalogueCategory, 1);
+  game::ClothesDB& db = *game::ClothesDB::instance();
+  ASSERT_TRUE(db.PopupAll);
+  EXPECT_TRUE(db.PopupAll->activeInHierarchy());
+  EXPECT_EQ(h.home->CurrentPopup.get(), db.PopupAll.get()) << "the catalogue is the home screen's popup";
+  EXPECT_TRUE(db.TabOnButtons.at(1)->activeSelf()) << "on its first category";
+  EXPECT_EQ(h.store.GetInt("isNewCategoryItem1"), 0);
   EXPECT_EQ(h.store.SavedValue("OpenAll"), eng::StoreValue(int32_t(0)));
-  h.back();
-  EXPECT_FALSE(h.active("Canvas/PopupAll")) << "the back key closes it";
   h.enter();
-  EXPECT_FALSE(h.active("Canvas/PopupAll")) << "once";
+  EXPECT_FALSE(game::ClothesDB::instance()->PopupAll->activeInHierarchy()) << "once";
+}
+
+TEST(HomeScreen, TheBackKeyClosesTheCataloguesSecondLayerFirst) {
+  Home h;
+  h.enter();
+  ASSERT_TRUE(h.click("Canvas/SafeArea/Panel/CatalogueButton"));
+  game::ClothesDB& db = *game::ClothesDB::instance();
+  eng::GameObject* acquire = h.world.Find("Canvas/Catalogue/PopupAD");
+  ASSERT_NE(acquire, nullptr);
+  db.OpenPopup2(acquire);
+  h.back();
+  EXPECT_FALSE(acquire->activeSelf());
+  EXPECT_TRUE(db.PopupAll->activeInHierarchy());
+  h.back();
+  EXPECT_FALSE(db.PopupAll->activeInHierarchy());
+  EXPECT_FALSE(h.active("Canvas/PopupExit"));
+  h.back();
+  EXPECT_TRUE(h.active("Canvas/PopupExit"));
 }
 
 TEST(HomeCharacter, DrawsTheCurrentSlotsLookWithTheBlinkRuleAndWritesNoLookKey) {
