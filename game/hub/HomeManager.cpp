@@ -4,6 +4,7 @@
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "game/dressing/LookModel.hpp"
+#include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
@@ -95,8 +96,7 @@ void HomeManager::Start() {
   playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
   setLanguage();
 
-  eng::Prefs::SetString("BeforeScene", "Home");
-  eng::Prefs::Save();
+  BeforeScene::Record(kSceneHome);
   isLoaded = false;
 
   if (eng::Prefs::GetInt("OpenAll", 0) == 1) {

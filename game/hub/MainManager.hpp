@@ -6,9 +6,9 @@
 // Index: fields; lifecycle; operations (popups, sound, links, start, quit); language.
 #include <string>
 
-#include "game/foundation/ScreenController.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/foundation/ScreenController.hpp"
 
 namespace game {
 
