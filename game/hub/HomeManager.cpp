@@ -135,12 +135,7 @@ void HomeManager::showBalances() {
   hub::SetText(coinAmountLabel, coins);
   hub::SetText(hintAmountLabel, hints);
   hub::SetText(colorPassAmountLabel, passes);
-  if (ClothesDB* db = ClothesDB::instance()) {
-    hub::SetText(db->jewelAmountLabel, jewels);
-    hub::SetText(db->coinAmountLabel, coins);
-    hub::SetText(db->hintAmountLabel, hints);
-    hub::SetText(db->colorPassAmountLabel, passes);
-  }
+  if (ClothesDB* db = ClothesDB::instance()) db->RefreshBalances();  // the same formats there
 }
 
 void HomeManager::showCoins(int coins) {
@@ -304,6 +299,7 @@ void HomeManager::OpenPopupAllCoordi() {
     eng::log::error("HomeManager", "the catalogue screen is not in this scene");
     return;
   }
+  showBalances();  // the wallet may have changed since the screen started
   CurrentPopup = db->PopupAll;
   isOpenPopup = true;
   db->PopupAll->SetActive(true);

@@ -476,6 +476,7 @@ TEST(DressingRoomScreen, TheCatalogueButtonAsksHomeToOpenTheCatalogue) {
   ASSERT_TRUE(r.enter());
   r.coordi->OpenAll();
   r.frames(1);
-  EXPECT_EQ(r.store.GetInt("OpenAll", 0), 1);
   EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
+  EXPECT_EQ(r.store.GetInt("OpenAll", 0), 0) << "the home screen took the request";
+  EXPECT_TRUE(game::ClothesDB::instance()->PopupAll->activeInHierarchy()) << "and opened the catalogue";
 }
