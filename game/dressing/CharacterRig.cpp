@@ -173,6 +173,12 @@ void CharacterRig::SetAccessory(int category, int position, bool on) {
   layers[static_cast<size_t>(position)]->gameObject()->SetActive(on);
 }
 
+void CharacterRig::SetAccessoryImage(int category, int position, const eng::Sprite& sprite) {
+  auto& layers = AccLayers(category);
+  if (position < 0 || position >= static_cast<int>(layers.size()) || !layers[static_cast<size_t>(position)]) return;
+  layers[static_cast<size_t>(position)]->sprite = sprite;
+}
+
 void CharacterRig::SetAccFOrder(int order) {
   if (AccF_Front) AccF_Front->sortingOrder = order + sortingOffset;
 }
@@ -210,6 +216,25 @@ void CharacterRig::ApplyBackground(const ClothesDB& db, int p, int c) {
     bg.drawMode = eng::SpriteDrawMode::Simple;
     Bg11->SetActive(false);
   }
+}
+
+void CharacterRig::ApplyColorListBackground(const ClothesDB& db, int k, int q) {
+  if (!Bg) return;
+  if (k <= 0) {
+    ApplyBackground(db, 0, q);
+    return;
+  }
+  const auto& list = db.List(kBackgroundCategory);
+  eng::SpriteRenderer& bg = *Bg;
+  bg.gameObject()->transform.localScale = {0.5f, 0.5f, 1};
+  bg.sprite = k < static_cast<int>(list.size())
+                  ? eng::Resources::LoadSprite(db.ImagePath(kBackgroundCategory, EntryOf(list[static_cast<size_t>(k)], q).Image))
+                  : eng::Sprite();
+  bg.color = eng::Color::white();
+  const bool picture = k == 19 || k == 23 || k == 39 || k == 46;
+  bg.drawMode = picture ? eng::SpriteDrawMode::Simple : eng::SpriteDrawMode::Tiled;
+  if (!picture) bg.size = {16.66f, 23.8f};
+  Bg11->SetActive(false);
 }
 
 }  // namespace game

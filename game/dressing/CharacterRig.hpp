@@ -48,9 +48,15 @@ class CharacterRig : public eng::Behaviour {
   void SetBodyTopType(int variant);
   void SetBodyUpperVisible(bool on);
   void SetAccessory(int category, int position, bool on);
+  // A multi-select accessory layer's picture (an item's own image or one of its variants).
+  void SetAccessoryImage(int category, int position, const eng::Sprite& sprite);
   void SetAccFOrder(int order);
   // The background rule by item position and colour position.
   void ApplyBackground(const ClothesDB& db, int itemPosition, int colorPosition);
+  // A background variant worn from the colour list: position 0 tinted by the colour, the
+  // large pictures that come in colours (19, 23, 39, 46) simple, everything else tiled, and
+  // never the overlay.
+  void ApplyColorListBackground(const ClothesDB& db, int itemPosition, int colorPosition);
 
   int baseOrder(const std::string& layer) const;
 

@@ -1,39 +1,187 @@
 #pragma once
-// The dressing room. This part draws the look of the current slot prefix on the live
-// character and on the preview clone when the screen opens, and records it as the working
-// look; lists, tabs and wearing build on it.
+// The dressing room, scene "Coordi". On entry it draws the look of the current slot prefix
+// on the live character and on the preview clone and records it as the working look; then
+// the player browses sixteen category tabs of owned items, wears and takes off items and
+// colour variants (every change goes to the Temp_ keys and is saved at once), unlocks
+// colours with coins or a colour pass, resets the character, and leaves for the home screen,
+// the shop, the catalogue or another screen.
 //
-// Index: fields; lifecycle; drawing a look; the clone (Copy<Part>); the rules; helpers.
+// Index: fields and settings; lifecycle; drawing a look; tabs and the mapping functions;
+// wearing items; colour lists and colour variants; colour unlock; reset; popups and the back
+// key; navigation and sound; language; the clone (Copy<Part>); the rules; helpers.
+#include <array>
 #include <string>
+#include <vector>
 
-#include "engine/core/Service.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/foundation/ScreenController.hpp"
 
 namespace game {
 
-class CoordiManager : public eng::SceneInstance<CoordiManager> {
+class Item;
+class ItemListMng;
+class ColorListMng;
+
+// The common popup pattern (CurrentPopup, isOpenPopup, OpenPopup, ClosePopup, ShowAlert with
+// PopupAlert and txtAlertContent), the back key, MoveScene and Quit come with the screen.
+class CoordiManager : public ScreenController<CoordiManager> {
  public:
-  // --- fields
+  CoordiManager() : ScreenController(ScreenKind::DressingRoom) {}
+
+  using ButtonRef = eng::Ref<Item>;
+  using ByCategory = std::vector<eng::Ref<eng::GameObject>>;  // entry n for category n, 0 unused
+
+  // --- the character
   eng::Ref<CharacterRig> live;
   eng::Ref<CharacterRig> clone;
+
+  // --- screen fields
+  eng::Ref<eng::GameObject> UI;
+  eng::Ref<eng::GameObject> BottomUI;
+  std::string SlotNum;
   bool isLoaded = false;  // the look has been drawn this visit
   std::string playLang;
+  eng::Ref<eng::ui::Text> jewelAmountLabel, coinAmountLabel, colorPassAmountLabel;
+  eng::Ref<eng::GameObject> PopupReset, PopupExit, PopupPermission1, PopupSave, PopupUnlockColor;
+
+  // --- texts set by setLanguage()
+  eng::Ref<eng::ui::Text> txtCloseTitle, txtCloseContent, txtCloseOK, txtCloseCancel;
+  eng::Ref<eng::ui::Text> txtResetTitle, txtResetContent, txtResetOK, txtResetCancel;
+  eng::Ref<eng::ui::Text> txtSaveTitle, txtSaveContent, txtSaveOK;
+  eng::Ref<eng::ui::Text> txtPermissionTitle, txtPermissionContent, txtPermissionOK;
+  eng::Ref<eng::ui::Text> txtAlertTitle, txtColorUnlockContent, txtAlertOK;
+  std::string notEnoughCoin = "Not Enough Coin!";
+  std::string notEnoughTicket = "Not Enough ColorPass!";
+
+  // --- tabs and lists
+  ByCategory TabList;        // the item list page of each category (carries ItemListMng)
+  ByCategory TabOnButtons;   // the selected tab's highlight
+  ByCategory CategoryNewBtns;
+  ByCategory ColorTabList;   // the colour list of each category (carries ColorListMng)
+  std::array<int, 17> itemListHeight{};
+  std::array<int, 17> colorListHeight{};
+  eng::Ref<eng::GameObject> ScrollView, ScrollViewLine, ScrollContent;
+  eng::Ref<eng::ui::Scrollbar> listScrollbar;
+  eng::Ref<eng::GameObject> ColorScrollView, ColorScrollViewLine, ColorScrollContent;
+  eng::Ref<eng::GameObject> BtnColor, BtnColorBack;
+  eng::Ref<eng::GameObject> CurrentList;
+  eng::Ref<eng::GameObject> currentColorTab;
+  int selectedColorArrayNum = 0;
+  std::string itemIdx;
+  std::vector<eng::Sprite> ItemBg;  // 0 normal frame, 1 selected (worn)
+  int readyCnt = 0;                 // item and colour lists that have reported
+
+  // The marked buttons: SelectedItemHair ... SelectedItemBg by category number, and one entry
+  // per catalogue item for the multi-select groups (SelectedItemAccA ... SelectedItemAccG).
+  std::array<ButtonRef, 17> SelectedItem;
+  std::array<ButtonRef, 17> SelectedItemColor;
+  std::array<std::vector<ButtonRef>, 17> SelectedItemAcc;
+  std::array<std::vector<ButtonRef>, 17> SelectedItemAccColor;
+
+  // --- colour unlock
+  int colorOpenCoast = 1000;  // setting
+  int colorCategoryNum = 0;
+  std::string colorItemIndex;
+  eng::Ref<eng::ui::Text> txtColorUnlockCoin;
+
+  // --- sound button
+  eng::Ref<eng::ui::Image> soundButtonImage;
+  eng::Sprite imgSoundOn, imgSoundOff;
 
   static void Describe(eng::TypeBuilder<CoordiManager>& t);
 
   // --- drawing a look
   void setItemState();
 
-  // --- the clone: draw catalogue item num, colour position num2 (ignored without variants)
-  void CopyHair(int num, int num2 = 0);
-  void CopyEyebrow(int num, int num2 = 0);
-  void CopyEye(int num, int num2 = 0);
-  void CopyMouth(int num, int num2 = 0);
-  void CopyTop(int num, int num2 = 0);
-  void CopyPants(int num, int num2 = 0);
-  void CopyOnepiece(int num, int num2 = 0);
-  void CopyShoes(int num, int num2 = 0);
-  void CopyAccF(int num, int num2 = 0);
+  // --- tabs and the mapping functions (c is the category number minus 1)
+  void SelectCategory(int num);
+  void ResetCategory();
+  void OpenAll();
+  int GetIndexOfMyCategory(int c, const std::string& idx) const;
+  int GetIndexOfAllCategory(int c, const std::string& idx) const;
+  int GetIndexOfAllColorList(int c, int num, const std::string& idx) const;
+  int GetIndexOfMyColorList(int c, const std::string& idx) const;
+
+  // --- wearing: Set<Category>(idx, arrayNum) for each category goes through Wear
+  void Wear(int category, const std::string& idx, int arrayNum);
+  void SetHair(std::string idx, int arrayNum) { Wear(1, idx, arrayNum); }
+  void SetEyebrow(std::string idx, int arrayNum) { Wear(2, idx, arrayNum); }
+  void SetEye(std::string idx, int arrayNum) { Wear(3, idx, arrayNum); }
+  void SetMouth(std::string idx, int arrayNum) { Wear(4, idx, arrayNum); }
+  void SetTop(std::string idx, int arrayNum) { Wear(5, idx, arrayNum); }
+  void SetPants(std::string idx, int arrayNum) { Wear(6, idx, arrayNum); }
+  void SetOnepiece(std::string idx, int arrayNum) { Wear(7, idx, arrayNum); }
+  void SetShoes(std::string idx, int arrayNum) { Wear(8, idx, arrayNum); }
+  void SetAccA(std::string idx, int arrayNum) { Wear(9, idx, arrayNum); }
+  void SetAccB(std::string idx, int arrayNum) { Wear(10, idx, arrayNum); }
+  void SetAccC(std::string idx, int arrayNum) { Wear(11, idx, arrayNum); }
+  void SetAccD(std::string idx, int arrayNum) { Wear(12, idx, arrayNum); }
+  void SetAccE(std::string idx, int arrayNum) { Wear(13, idx, arrayNum); }
+  void SetAccF(std::string idx, int arrayNum) { Wear(14, idx, arrayNum); }
+  void SetAccG(std::string idx, int arrayNum) { Wear(15, idx, arrayNum); }
+  void SetBg(std::string idx, int arrayNum) { Wear(16, idx, arrayNum); }
+  void ResetChar();
+
+  // --- colours: Set<Category>Color(idx, arrayNum) goes through WearColor
+  void OpenColorList();
+  void CloseColorList();
+  void WearColor(int category, const std::string& idx, int arrayNum);
+  void SetHairColor(std::string idx, int arrayNum) { WearColor(1, idx, arrayNum); }
+  void SetEyebrowColor(std::string idx, int arrayNum) { WearColor(2, idx, arrayNum); }
+  void SetEyeColor(std::string idx, int arrayNum) { WearColor(3, idx, arrayNum); }
+  void SetMouthColor(std::string idx, int arrayNum) { WearColor(4, idx, arrayNum); }
+  void SetTopColor(std::string idx, int arrayNum) { WearColor(5, idx, arrayNum); }
+  void SetPantsColor(std::string idx, int arrayNum) { WearColor(6, idx, arrayNum); }
+  void SetOnepieceColor(std::string idx, int arrayNum) { WearColor(7, idx, arrayNum); }
+  void SetShoesColor(std::string idx, int arrayNum) { WearColor(8, idx, arrayNum); }
+  void SetAccAColor(std::string idx, int arrayNum) { WearColor(9, idx, arrayNum); }
+  void SetAccBColor(std::string idx, int arrayNum) { WearColor(10, idx, arrayNum); }
+  void SetAccCColor(std::string idx, int arrayNum) { WearColor(11, idx, arrayNum); }
+  void SetAccDColor(std::string idx, int arrayNum) { WearColor(12, idx, arrayNum); }
+  void SetAccEColor(std::string idx, int arrayNum) { WearColor(13, idx, arrayNum); }
+  void SetAccFColor(std::string idx, int arrayNum) { WearColor(14, idx, arrayNum); }
+  void SetAccGColor(std::string idx, int arrayNum) { WearColor(15, idx, arrayNum); }
+  void SetBgColor(std::string idx, int arrayNum) { WearColor(16, idx, arrayNum); }
+
+  // --- colour unlock
+  void ShowColorUnlockPopup();
+  void UnlockColorByCoin();
+  void UnlockColorByTicket();
+  void UnlockColorItem();
+
+  // --- navigation, sound, system
+  void goMain();
+  void goShop();
+  void OpenAppSetting();
+  void PlayClick();
+  void ChangeSoundOptions();
+  void PlayFx(std::string ac);
+
+  void setLanguage();
+
+  // --- the clone: catalogue item num itself, or its colour position num2
+  void CopyHair(int num) { copyItem(1, num); }
+  void CopyEyebrow(int num) { copyItem(2, num); }
+  void CopyEye(int num) { copyItem(3, num); }
+  void CopyMouth(int num) { copyItem(4, num); }
+  void CopyTop(int num) { copyItem(5, num); }
+  void CopyPants(int num) { copyItem(6, num); }
+  void CopyOnepiece(int num) { copyItem(7, num); }
+  void CopyShoes(int num) { copyItem(8, num); }
+  void CopyAccF(int num) { copyItem(14, num); }
+  void CopyHair(int num, int num2) { copyEntry(1, num, num2); }
+  void CopyEyebrow(int num, int num2) { copyEntry(2, num, num2); }
+  void CopyEye(int num, int num2) { copyEntry(3, num, num2); }
+  void CopyMouth(int num, int num2) { copyEntry(4, num, num2); }
+  void CopyTop(int num, int num2) { copyEntry(5, num, num2); }
+  void CopyPants(int num, int num2) { copyEntry(6, num, num2); }
+  void CopyOnepiece(int num, int num2) { copyEntry(7, num, num2); }
+  void CopyShoes(int num, int num2) { copyEntry(8, num, num2); }
+  void CopyAccF(int num, int num2) { copyEntry(14, num, num2); }
   void CopyBg(int num, int num2 = 0);
   void CopyAccA_on(int num) { copyAcc(9, num, true); }
   void CopyAccB_on(int num) { copyAcc(10, num, true); }
@@ -52,17 +200,42 @@ class CoordiManager : public eng::SceneInstance<CoordiManager> {
   void ExceptionHandling_OnePiece(const std::string& idx);
   void ExceptionHandling_AccF(const std::string& idx);
 
+  // --- for the lists
+  // The working look's value of a category (of catalogue item `position` in a multi-select group).
+  std::string WornValue(int category, int position = -1) const;
+  void ShowCategoryNewMark(int category, bool on);
+  ItemListMng* itemList(int category) const;
+  ColorListMng* colorList(int category) const;
+
  protected:
+  void Awake() override;
+  void Start() override;
   void LateUpdate() override;
 
-  // Screens built on this one mark the worn item's button and reset the category tabs.
-  virtual void markWorn(int /*category*/, const std::string& /*index*/) {}
-  virtual void resetCategoryTabs() {}
-
  private:
+  // wearing
+  void takeOff(int n, int position);
+  void putOnDefault(int n);
+  void markLastButton(int n);
+  void removeOnepiece();
+  void clearNewMark(int n, ClothesDB::Color& entry, Item* button, const std::string& key);
+  void offerColors(int n, int arrayNum);
+  void closeColors();
+  void wearColorBackground(int k, int q);
+  void applyRoomBackground(int p, int c);
+  // helpers
+  void storeLook(int category, const std::string& value, int position = -1);
+  void setFrame(Item* button, bool selected) const;
+  Item* listButton(int category, int position) const;
+  Item* colorButton(int category, int position) const;
+  void showItem(int category, int k);
+  void copyItem(int category, int num);
   void copyEntry(int category, int num, int num2);
   void copyAcc(int category, int num, bool on);
   void drawCategory(ClothesDB& db, const std::string& prefix, int category);
+  void refreshBalances();
+  void refreshSoundButton();
+  size_t itemListCount() const;
 };
 
 }  // namespace game

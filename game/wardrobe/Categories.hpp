@@ -2,6 +2,7 @@
 // The sixteen wardrobe categories: number (used in every key), catalogue list, code, the
 // sprite-name prefix length that is cut to get an index, and the look key suffix.
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -42,6 +43,14 @@ inline constexpr std::array<CategoryInfo, kCategoryCount> kCategories{{
 inline const CategoryInfo* Category(int number) {
   return (number >= 1 && number <= kCategoryCount) ? &kCategories[number - 1] : nullptr;
 }
+
+// The category of a code ("hair" ... "bg"); null for any other text.
+const CategoryInfo* CategoryByCode(std::string_view code);
+
+// The price a button shows and the coin price: the text before the first "/" ("300/5" -> "300").
+std::string PriceShown(const std::string& price);
+// A whole non-negative decimal number ("300"); false for anything else ("", "3a", "-1").
+bool ParsePrice(std::string_view text, int& out);
 
 // The item number of an index string: the text before the first "_" as a decimal number
 // (0 when it is not one).

@@ -4,11 +4,36 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/render/Graphics.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/foundation/Screen.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/services/AdManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/wardrobe/Item2.hpp"
 
 namespace game {
 
-void ClothesDB::Describe(eng::TypeBuilder<ClothesDB>& t) { t.field("catalogueFolder", &ClothesDB::catalogueFolder); }
+void ClothesDB::Describe(eng::TypeBuilder<ClothesDB>& t) {
+  t.field("catalogueFolder", &ClothesDB::catalogueFolder).field("baseRowHeight", &ClothesDB::baseRowHeight);
+  DescribeLayout(t);
+  t.op("SelectCategory", &ClothesDB::SelectCategory);
+  t.op("OpenCatalogue", &ClothesDB::OpenCatalogue);
+  t.op("SetItemPppup", &ClothesDB::SetItemPppup);
+  t.op("GetItemByAD", &ClothesDB::GetItemByAD);
+  t.op("GetItemByGame", &ClothesDB::GetItemByGame);
+  t.op("GetItemByCoin", &ClothesDB::GetItemByCoin);
+  t.op("GetItemByCoin2", &ClothesDB::GetItemByCoin2);
+  t.op("GetItemByJewel", &ClothesDB::GetItemByJewel);
+  t.op("GetItems", &ClothesDB::GetItems);
+  t.op("OpenPopup", &ClothesDB::OpenPopup);
+  t.op("ClosePopup", &ClothesDB::ClosePopup);
+  t.op("OpenPopup2", &ClothesDB::OpenPopup2);
+  t.op("ClosePopup2", &ClothesDB::ClosePopup2);
+  t.op("PlayClick", &ClothesDB::PlayClick);
+  t.op("goShop", &ClothesDB::goShop);
+}
 
 // ---------------------------------------------------------------- records
 
@@ -64,6 +89,8 @@ void ClothesDB::Start() {
   playLang = eng::Prefs::GetString("Language", "");
   if (playLang.empty()) playLang = DeviceLanguageCode(DeviceMapping::KoreanEnglish);
   setLanguage();
+  // A video watched for a catalogue item completes the last offer, whichever screen is open.
+  AdManager::RegisterRewardHandler(RewardType::ITEM, this, [this] { GetItems(); });
 }
 
 // The one-time load runs after the regular steps of the first frame, never again.
@@ -72,9 +99,13 @@ void ClothesDB::LateUpdate() {
   LoadCodiImages();
   isLoaded = true;
   for (int n = 1; n <= kCategoryCount; ++n) totalItemCnt[n - 1] = static_cast<int>(List(n).size());
+  counting_ = true;
+  for (int i = 0; i < kCategoryCount; ++i) CreateItemButtons(i);
+  counting_ = false;
+  if (shownCategory_ > 0) showCounter(shownCategory_);
 }
 
-void ClothesDB::setLanguage() { ApplyLanguage(playLang, {"kr"}); }
+void ClothesDB::OnDestroy() { DetachScreen(); }
 
 // ---------------------------------------------------------------- the one-time load
 
@@ -101,15 +132,370 @@ void ClothesDB::LoadCodiImages() {
   }
 }
 
+// ---------------------------------------------------------------- the catalogue screen
+
+void ClothesDB::AttachScreen(const CatalogueLayout& layout) {
+  static_cast<CatalogueLayout&>(*this) = layout;
+  isOpenPopup2 = false;
+  CurrentPopup2 = nullptr;
+  applyTexts();
+}
+
+void ClothesDB::DetachScreen() { static_cast<CatalogueLayout&>(*this) = CatalogueLayout{}; }
+
+// Buttons for a screen that arrived after the one-time load (the counts were made then).
+void ClothesDB::BuildScreen() {
+  if (!isLoaded) return;  // the one-time load builds it
+  for (int i = 0; i < kCategoryCount; ++i) CreateItemButtons(i);
+  RefreshBalances();
+}
+
+void ClothesDB::CreateItemButtons(int i) {
+  if (i < 0 || i >= kCategoryCount) return;  // no such container
+  categoryNum = i;
+  itemCnt = 0;
+  nowCategory = std::string(kCategories[static_cast<size_t>(i)].code);
+  if (i < static_cast<int>(itemsGridObject.size()))
+    if (eng::GameObject* grid = itemsGridObject[static_cast<size_t>(i)].get())
+      for (size_t c = 0; c < grid->childCount(); ++c) eng::Destroy(grid->child(c));  // a rebuild starts afresh
+  for (itemIndex = 0; itemIndex < totalItemCnt[static_cast<size_t>(i)]; ++itemIndex, ++itemCnt) CreateButtons(itemIndex);
+  categoryItemCnt[static_cast<size_t>(i)] = itemCnt;
+  if (i < static_cast<int>(CategoryNewBtns.size()) && CategoryNewBtns[static_cast<size_t>(i)])
+    CategoryNewBtns[static_cast<size_t>(i)]->SetActive(categoryNewCnt[static_cast<size_t>(i)] > 0);
+  // Five buttons to a row, and a page never shorter than one row.
+  int rows = itemCnt <= 5 ? 1 : (itemCnt + 4) / 5;
+  calculatedHeight = baseRowHeight + rows * RowHeight2;
+  setCotentHeight(calculatedHeight);
+}
+
+void ClothesDB::CreateButtons(int i) {
+  const CategoryInfo* info = CategoryByCode(nowCategory);
+  if (!info) return;
+  const int n = info->number;
+  const auto& list = List(n);
+  if (i < 0 || i >= static_cast<int>(list.size())) return;
+  const Item& item = list[static_cast<size_t>(i)];
+  if (counting_) {
+    if (item.isNew) ++categoryNewCnt[static_cast<size_t>(n - 1)];
+    if (!item.isLock) ++unlockCnt[static_cast<size_t>(n - 1)];
+  }
+  eng::GameObject* grid =
+      categoryNum < static_cast<int>(itemsGridObject.size()) ? itemsGridObject[static_cast<size_t>(categoryNum)].get() : nullptr;
+  if (!grid || !itemObject) return;  // no screen: the counts are all there is to do
+
+  eng::GameObject* go = world().Instantiate(itemObject.get(), grid);
+  go->name = "itemButton" + std::to_string(itemCnt);
+  go->transform.localScale = itemObject->transform.localScale;
+  go->transform.localPosition = {};
+  go->SetActive(true);
+  auto* b = go->GetComponent<Item2>();
+  if (!b) {
+    eng::log::error("catalogue", "the button template has no Item2");
+    return;
+  }
+  if (auto* thumb = go->FindChild("Image"))
+    if (auto* img = thumb->GetComponent<eng::ui::Image>()) img->sprite = eng::Resources::LoadSprite(ThumbPath(n, item.Thumb));
+  b->index = item.index;
+  b->category = n;
+  b->Type = item.Type;
+  const bool tagged = item.Type >= 1 && item.Type <= 4;
+  if (b->Tag) b->Tag->SetActive(tagged);
+  if (tagged && b->TagIcon && item.Type - 1 < static_cast<int>(tagIcons.size()))
+    b->TagIcon->sprite = tagIcons[static_cast<size_t>(item.Type - 1)];
+  b->Price = item.Price;
+  if (b->itemValue) {
+    const bool priced = item.Type >= 2 && item.Type <= 4;
+    b->itemValue->text = priced ? PriceShown(item.Price) : std::string();
+    b->itemValue->gameObject()->SetActive(priced);
+  }
+  b->isLock = item.isLock;
+  if (auto* lock = go->FindChild("Lock")) lock->SetActive(item.isLock);
+  b->isNew = item.isNew;
+  if (auto* mark = go->FindChild("NewIcon")) mark->SetActive(item.isNew);
+  if (auto* mark = go->FindChild("ColorMark")) mark->SetActive(!item.color.empty());
+  b->isSet = item.isSet;
+  if (item.isSet) b->setInfo = item.setInfo;
+  if (auto* mark = go->FindChild("SetMark")) mark->SetActive(item.isSet);
+  b->num = itemIndex;
+}
+
+void ClothesDB::setCotentHeight(int height) {
+  if (const CategoryInfo* info = CategoryByCode(nowCategory)) itemListHeight[static_cast<size_t>(info->number)] = height;
+}
+
+void ClothesDB::showCounter(int num) {
+  if (!txtTotalCnt || num < 1 || num > kCategoryCount) return;
+  txtTotalCnt->text = DoubleDigit(unlockCnt[static_cast<size_t>(num - 1)]) + "/" +
+                      DoubleDigit(categoryItemCnt[static_cast<size_t>(num - 1)]);
+}
+
+void ClothesDB::SelectCategory(int num) {
+  if (num < 1 || num > kCategoryCount) {
+    eng::log::error("catalogue", "SelectCategory: no category ", num);
+    return;
+  }
+  shownCategory_ = num;
+  for (size_t k = 0; k < TabList.size(); ++k) {
+    if (k < TabOnButtons.size() && TabOnButtons[k]) TabOnButtons[k]->SetActive(false);
+    if (TabList[k]) TabList[k]->SetActive(false);
+  }
+  if (static_cast<size_t>(num) < TabOnButtons.size() && TabOnButtons[static_cast<size_t>(num)])
+    TabOnButtons[static_cast<size_t>(num)]->SetActive(true);
+  if (static_cast<size_t>(num) < TabList.size() && TabList[static_cast<size_t>(num)]) TabList[static_cast<size_t>(num)]->SetActive(true);
+  showCounter(num);
+  eng::Prefs::SetInt("isNewCategoryItem" + std::to_string(num), 0);
+  eng::Prefs::Save();
+  if (ScrollContent) ScrollContent->rect.sizeDelta.y = static_cast<float>(itemListHeight[static_cast<size_t>(num)]);
+  if (listScrollbar) listScrollbar->value = 1;
+  if (ScrollView)
+    if (auto* scroll = ScrollView->GetComponent<eng::ui::ScrollRect>()) {
+      scroll->StopMovement();
+      scroll->setVerticalNormalizedPosition(1);
+    }
+}
+
+void ClothesDB::OpenCatalogue(int num) {
+  if (!PopupAll) {
+    eng::log::error("catalogue", "OpenCatalogue: this scene has no catalogue screen");
+    return;
+  }
+  RefreshBalances();
+  OpenPopup(PopupAll.get());
+  SelectCategory(num);
+}
+
+std::string ClothesDB::DoubleDigit(int digit) {
+  std::string s = std::to_string(digit);
+  return digit <= 9 ? "0" + s : s;
+}
+
+void ClothesDB::RefreshBalances() {
+  Util* wallet = Util::instance();
+  if (!wallet) return;
+  if (jewelAmountLabel) jewelAmountLabel->text = Util::convertNumber(wallet->GetJewelInfo());
+  if (coinAmountLabel) coinAmountLabel->text = Util::convertNumber(wallet->GetCoinInfo());
+  if (hintAmountLabel) hintAmountLabel->text = Util::convertNumberShort(wallet->GetHintInfo());
+  if (colorPassAmountLabel) colorPassAmountLabel->text = Util::convertNumberShort(wallet->GetColorPassInfo());
+  if (itemPassAmountLabel) itemPassAmountLabel->text = Util::convertNumberShort(wallet->GetItemPassInfo());
+}
+
+// ---------------------------------------------------------------- acquisition
+
+void ClothesDB::SetItemPppup(int type) {
+  if (isSet) return;  // set items come from the mini-games only
+  auto picture = [this](eng::Ref<eng::ui::Image>& img) {
+    if (img) img->sprite = itemImg;
+  };
+  switch (type) {
+    case 1:
+      picture(imgGetByAD);
+      OpenPopup2(PopupAD.get());
+      break;
+    case 2:
+      picture(imgGetByGame);
+      OpenPopup2(PopupGame.get());
+      break;
+    case 3: {
+      picture(imgGetByMoney);
+      auto slash = Price.find('/');
+      const bool two = slash != std::string::npos;
+      if (txtGetByMoneyBtn1) txtGetByMoneyBtn1->text = two ? Price.substr(0, slash) : Price;
+      if (txtGetByMoneyBtn2) {
+        if (two) txtGetByMoneyBtn2->text = Price.substr(slash + 1);
+        // A single price is paid in coins only: the jewel button stays away.
+        if (eng::GameObject* button = txtGetByMoneyBtn2->gameObject()->parent()) button->SetActive(two);
+      }
+      OpenPopup2(PopupMoney.get());
+      break;
+    }
+    case 4:
+      picture(imgGetByGem);
+      if (txtGetByGemBtn) txtGetByGemBtn->text = Price;
+      OpenPopup2(PopupGem.get());
+      break;
+    default:
+      break;
+  }
+  selectedItems = std::to_string(category) + "_" + index;
+  eng::Prefs::SetString(kRequestKey, selectedItems);
+  eng::Prefs::Save();
+}
+
+void ClothesDB::GetItemByAD() {
+  ClosePopup2();
+  // The item is granted when the video has paid (GetItems, by request code 1).
+  if (AdManager* ads = AdManager::instance()) ads->LoadRewardedAd(static_cast<int>(RewardType::ITEM));
+}
+
+void ClothesDB::GetItemByGame() {
+  ClosePopup2();
+  ClosePopup();
+  eng::World::current().scenes().LoadScene(kSceneStory);
+}
+
+bool ClothesDB::payWith(bool jewels, const std::string& priceText) {
+  Util* wallet = Util::instance();
+  int price = 0;
+  if (!wallet || !ParsePrice(priceText, price)) {
+    eng::log::error("catalogue", "the price '", priceText, "' of ", selectedItems.empty() ? index : selectedItems, " cannot be paid");
+    OpenPopup2(PopupAlert.get());
+    return false;
+  }
+  int balance = jewels ? wallet->GetJewelInfo() : wallet->GetCoinInfo();
+  if (balance < price) {
+    OpenPopup2(PopupAlert.get());
+    return false;
+  }
+  int now = jewels ? wallet->SubJewel(price) : wallet->SubCoin(price);
+  auto& label = jewels ? jewelAmountLabel : coinAmountLabel;
+  if (label) label->text = Util::convertNumber(now);
+  if (onBalancesChanged) onBalancesChanged();
+  return true;
+}
+
+void ClothesDB::GetItemByCoin() {
+  ClosePopup2();
+  if (payWith(false, PriceShown(Price))) GetItems();
+}
+
+void ClothesDB::GetItemByCoin2() {
+  ClosePopup2();
+  auto slash = Price.find('/');
+  if (payWith(true, slash == std::string::npos ? std::string() : Price.substr(slash + 1))) GetItems();
+}
+
+void ClothesDB::GetItemByJewel() {
+  ClosePopup2();
+  if (payWith(true, PriceShown(Price))) GetItems();
+}
+
+void ClothesDB::GetItems() {
+  selectedItems = eng::Prefs::GetString(kRequestKey, "");
+  if (selectedItems.empty()) return;
+  auto cut = selectedItems.find('_');
+  selectedCategory = cut == std::string::npos ? selectedItems : selectedItems.substr(0, cut);
+  selectedIndex = cut == std::string::npos ? std::string() : selectedItems.substr(cut + 1);
+  int cat = 0;
+  if (!ParsePrice(selectedCategory, cat) || !Category(cat)) {
+    eng::log::error("catalogue", "the request '", selectedItems, "' names no category");
+    return;
+  }
+  eng::Prefs::SetInt("unlockedItemInfo_" + selectedCategory + "-" + selectedIndex, 0);
+  eng::Prefs::Save();
+  UnlockItem(cat, selectedIndex);
+  if (imgGetItem) imgGetItem->sprite = itemImg;
+  OpenPopup2(PopupReward.get());
+}
+
 // ---------------------------------------------------------------- unlocking
+
+eng::GameObject* ClothesDB::catalogueButton(int category, int position) const {
+  if (category < 1 || category > static_cast<int>(itemsGridObject.size())) return nullptr;
+  eng::GameObject* grid = itemsGridObject[static_cast<size_t>(category - 1)].get();
+  return grid ? grid->FindChild("itemButton" + std::to_string(position)) : nullptr;
+}
 
 void ClothesDB::UnlockItem(int category, const std::string& index) {
   auto& list = List(category);
+  bool gained = false;
   for (size_t p = 0; p < list.size(); ++p) {
     if (list[p].index != index) continue;
+    gained = gained || list[p].isLock;
     list[p].isLock = false;
+    if (eng::GameObject* button = catalogueButton(category, static_cast<int>(p))) {
+      if (auto* lock = button->FindChild("Lock")) lock->SetActive(false);
+      if (auto* b = button->GetComponent<Item2>()) b->isLock = false;
+    }
     if (onItemUnlocked) onItemUnlocked(category, static_cast<int>(p));
   }
+  if (!Category(category)) return;
+  // Only an item that was still locked adds to the owned count (a reward may repeat).
+  if (gained) ++unlockCnt[static_cast<size_t>(category - 1)];
+  showCounter(category);
+}
+
+// ---------------------------------------------------------------- popups
+
+namespace {
+// The first popup layer belongs to the screen that hosts the catalogue (the home screen):
+// its single popup slot. Without such a screen the catalogue keeps that layer itself.
+Screen* hostScreen(eng::World& w) { return w.FindObjectOfType<Screen>(); }
+
+bool hostOpenPopup(eng::World& w, eng::GameObject* popup) {
+  Screen* host = hostScreen(w);
+  if (host) host->OpenPopup(popup);
+  return host != nullptr;
+}
+
+bool hostClosePopup(eng::World& w) {
+  Screen* host = hostScreen(w);
+  if (host) host->ClosePopup();
+  return host != nullptr;
+}
+}  // namespace
+
+void ClothesDB::OpenPopup(eng::GameObject* popup) {
+  if (!popup) return;
+  if (hostOpenPopup(world(), popup)) return;
+  // No host screen: the catalogue keeps its first layer itself.
+  firstLayer_ = popup;
+  popup->SetActive(true);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
+}
+
+void ClothesDB::ClosePopup() {
+  if (hostClosePopup(world())) return;
+  if (!firstLayer_) return;
+  firstLayer_->SetActive(false);
+  firstLayer_ = nullptr;
+  if (auto* sound = SoundManager::instance()) sound->PlayClick();
+}
+
+void ClothesDB::OpenPopup2(eng::GameObject* popup) {
+  if (!popup) return;
+  CurrentPopup2 = popup;
+  isOpenPopup2 = true;
+  popup->SetActive(true);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
+}
+
+void ClothesDB::ClosePopup2() {
+  if (CurrentPopup2) {
+    CurrentPopup2->SetActive(false);
+    if (auto* sound = SoundManager::instance()) sound->PlayClick();
+  }
+  CurrentPopup2 = nullptr;
+  isOpenPopup2 = false;
+}
+
+void ClothesDB::PlayClick() { Navigation::PlayClick(); }
+
+void ClothesDB::goShop() { Navigation::Go(kSceneShop); }
+
+// ---------------------------------------------------------------- language
+
+namespace {
+struct CatalogueTexts {
+  const char* wantYouGetClothes;
+  const char* alertContent;
+  const char* alertOK;
+};
+const CatalogueTexts kKorean{"의상을 획득하시겠습니까?", "재화가 부족합니다.", "확인"};
+const CatalogueTexts kEnglish{"Would you like to acquire a costume?", "There is a shortage of wealth.", "OK"};
+}  // namespace
+
+void ClothesDB::setLanguage() {
+  ApplyLanguage(playLang, {"kr"});
+  applyTexts();
+}
+
+void ClothesDB::applyTexts() {
+  const CatalogueTexts& t = playLang == "kr" ? kKorean : kEnglish;
+  strWantYouGetClothes = t.wantYouGetClothes;
+  for (auto* text : {&txtGetByADContent, &txtGetByGameContent, &txtGetByMoneyContent, &txtGetByGemContent})
+    if (*text) (*text)->text = strWantYouGetClothes;
+  if (txtAlertContent) txtAlertContent->text = t.alertContent;
+  if (txtAlertOK) txtAlertOK->text = t.alertOK;
 }
 
 // ---------------------------------------------------------------- reading the content

@@ -2,46 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/Prefs.hpp"
 #include "game/dressing/LookModel.hpp"
-#include "support/GameWorld.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+#include "support/DressingRoom.hpp"
 
 using game::CharacterRig;
 using game::CoordiManager;
+using test_support::DressingRoom;
+using test_support::shows;
+using test_support::spriteName;
 
-namespace {
-
-// The real dressing-room scene and catalogue, with the catalogue service beside it.
-struct Room : test_support::GameWorld {
-  CoordiManager* coordi = nullptr;
-  void enter() {
-    world.CreateObject("Services")->AddComponent<game::ClothesDB>();
-    ASSERT_TRUE(world.scenes().LoadSceneNow("Coordi"));
-    frames(2);
-    coordi = CoordiManager::instance();
-    ASSERT_NE(coordi, nullptr);
-    ASSERT_TRUE(coordi->isLoaded);
-  }
-  CharacterRig& live() { return *coordi->live; }
-  CharacterRig& clone() { return *coordi->clone; }
-  std::string key(const std::string& k) { return store.GetString(k, "(absent)"); }
-};
-
-std::string spriteName(const eng::Ref<eng::SpriteRenderer>& r) { return r ? r->sprite.name() : "(no layer)"; }
-
-}  // namespace
+// ---------------------------------------------------------------- drawing the look on entry
 
 TEST(DressingRoomLook, AFreshInstallDrawsTheDefaultsAndRecordsThem) {
-  Room r;
-  r.enter();
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
   for (const char* k : {"Temp_Hair", "Temp_Eyebrow", "Temp_Eye", "Temp_Mouth", "Temp_Top", "Temp_Pants", "Temp_Bg"})
     EXPECT_EQ(r.key(k), "101_1") << k;
   for (const char* k : {"Temp_Onepiece", "Temp_Shoes", "Temp_AccF", "Temp_AccA0"})
     EXPECT_EQ(r.key(k), "(absent)") << "nothing worn is not written: " << k;
-  EXPECT_NE(spriteName(r.live().HairFront).find("101_1"), std::string::npos);
+  EXPECT_TRUE(shows(r.live().HairFront, "101_1"));
   EXPECT_EQ(spriteName(r.live().HairFront), spriteName(r.clone().HairFront)) << "the clone shows the same";
   EXPECT_EQ(spriteName(r.live().Onepiece), "");
   EXPECT_EQ(r.live().Bg->color, *eng::Color::fromHex("F9D4CA"));
   EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]);
+  EXPECT_EQ(r.key("BeforeScene"), "Coordi");
+  // Tab 1 is shown, with the worn hair (the default, the last button) marked.
+  EXPECT_TRUE(r.coordi->TabList[1]->activeSelf());
+  EXPECT_FALSE(r.coordi->TabList[5]->activeSelf());
+  game::ItemListMng* hair = r.coordi->itemList(1);
+  ASSERT_GT(hair->buttonCount(), 1u);
+  EXPECT_EQ(hair->button(static_cast<int>(hair->buttonCount()) - 1)->num, 0) << "the default item is the last button";
+  EXPECT_TRUE(r.selected(r.item(1, 0)));
+  EXPECT_TRUE(r.coordi->BtnColor->activeSelf()) << "the worn hair comes in colours";
 }
 
 TEST(DressingRoomLook, OnePieceSelectsTheBodyVariantAndHidesNothingElse) {
@@ -50,12 +45,12 @@ TEST(DressingRoomLook, OnePieceSelectsTheBodyVariantAndHidesNothingElse) {
     int variant;
   } cases[] = {{"111_1", 1}, {"105_1", 0}, {"108_1", 1}, {"110_1", 0}};
   for (auto& c : cases) {
-    Room r;
+    DressingRoom r;
     r.store.SetString("Temp_Onepiece", c.onepiece);
     r.store.SetString("Temp_Top", "-1");
     r.store.SetString("Temp_Pants", "-1");
-    r.enter();
-    EXPECT_NE(spriteName(r.live().Onepiece).find(c.onepiece), std::string::npos) << c.onepiece;
+    ASSERT_TRUE(r.enter());
+    EXPECT_TRUE(shows(r.live().Onepiece, c.onepiece)) << c.onepiece;
     EXPECT_EQ(spriteName(r.live().TopFront), "") << c.onepiece;
     EXPECT_EQ(spriteName(r.live().Pants), "") << c.onepiece;
     EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[static_cast<size_t>(c.variant)]) << c.onepiece;
@@ -66,49 +61,50 @@ TEST(DressingRoomLook, OnePieceSelectsTheBodyVariantAndHidesNothingElse) {
 
 TEST(DressingRoomLook, BackgroundTintsAccessoryFOrderAndUnknownIndices) {
   {
-    Room r;
+    DressingRoom r;
     r.store.SetString("Temp_Bg", "101_5");  // position 0, colour 4
-    r.enter();
+    ASSERT_TRUE(r.enter());
     EXPECT_EQ(r.live().Bg->color, *eng::Color::fromHex("D2F9A4"));
     EXPECT_EQ(r.clone().Bg->color, *eng::Color::fromHex("D2F9A4"));
     EXPECT_EQ(r.live().Bg->sprite, r.live().BgImageDefault);
     EXPECT_EQ(r.live().Bg->drawMode, eng::SpriteDrawMode::Tiled);
   }
   {
-    Room r;
+    DressingRoom r;
     r.store.SetString("Temp_Bg", "101_2");
-    r.enter();
+    ASSERT_TRUE(r.enter());
     EXPECT_EQ(r.live().Bg->color, eng::Color::white());
   }
   for (auto [accF, order] : {std::pair{"113_1", 5}, std::pair{"112_1", 1}, std::pair{"110_2", 5}}) {
-    Room r;
+    DressingRoom r;
     r.store.SetString("Temp_AccF", accF);
-    r.enter();
+    ASSERT_TRUE(r.enter());
     EXPECT_EQ(r.live().AccF_Front->sortingOrder, order) << accF;
     EXPECT_EQ(r.clone().AccF_Front->sortingOrder, order + r.clone().sortingOffset) << accF;
   }
   {
-    Room r;
+    DressingRoom r;
     r.store.SetString("Temp_Hair", "999_9");
-    r.store.SetString("Temp_AccB2", "103_1");
-    r.enter();
-    EXPECT_NE(spriteName(r.live().HairFront).find("101_1"), std::string::npos) << "an unknown index draws the first item";
+    r.store.SetString("Temp_AccB2", "103_2");
+    ASSERT_TRUE(r.enter());
+    EXPECT_TRUE(shows(r.live().HairFront, "101_1")) << "an unknown index draws the first item";
     EXPECT_EQ(r.key("Temp_Hair"), "999_9") << "the stored value is kept as it was";
     EXPECT_TRUE(r.live().AccLayers(10)[2]->gameObject()->activeSelf());
     EXPECT_TRUE(r.clone().AccLayers(10)[2]->gameObject()->activeSelf());
     EXPECT_FALSE(r.live().AccLayers(10)[1]->gameObject()->activeSelf());
+    EXPECT_NE(r.live().AccLayers(10)[2]->sprite.name().find("103_2"), std::string::npos) << "a worn colour is drawn again";
   }
 }
 
 TEST(DressingRoomLook, ASlotPrefixIsReadAndCopiedIntoTheWorkingLook) {
-  Room r;
+  DressingRoom r;
   r.store.SetString("currentSlot", "3");
   r.store.SetString("3_Hair", "103_2");
   r.store.SetString("3_AccG1", "102_1");
-  r.enter();
+  ASSERT_TRUE(r.enter());
   EXPECT_EQ(r.key("Temp_Hair"), "103_2");
   EXPECT_EQ(r.key("Temp_AccG1"), "102_1");
-  EXPECT_NE(spriteName(r.live().HairFront).find("103_2"), std::string::npos);
+  EXPECT_TRUE(shows(r.live().HairFront, "103_2"));
 }
 
 TEST(LookModel, RulesByIndex) {
@@ -127,4 +123,360 @@ TEST(LookModel, RulesByIndex) {
   EXPECT_EQ(game::GetBgColor(11), *eng::Color::fromHex("C7B3FF"));
   EXPECT_EQ(game::LookKey("3", 10, 7), "3_AccB7");
   EXPECT_EQ(game::LookKey("Temp", 1), "Temp_Hair");
+}
+
+// ---------------------------------------------------------------- tabs and mapping
+
+TEST(DressingRoomTabs, MappingFunctionsOnVariantsOfOneItem) {
+  DressingRoom r;
+  r.store.SetString("Temp_Hair", "106_2");  // a worn variant whose button carries 106_1
+  ASSERT_TRUE(r.enter());
+  CoordiManager& c = *r.coordi;
+  game::ItemListMng* hair = c.itemList(1);
+  int p = c.GetIndexOfMyCategory(0, "106_2");
+  ASSERT_NE(hair->button(p), nullptr);
+  EXPECT_EQ(hair->button(p)->index, "106_1") << "variants map to their item's button";
+  EXPECT_EQ(c.GetIndexOfMyCategory(0, "106_3"), p);
+  EXPECT_EQ(c.GetIndexOfMyCategory(0, "-1"), -1);
+  EXPECT_EQ(c.GetIndexOfMyCategory(0, "102_1"), 0) << "an item not owned maps to the first button";
+  EXPECT_EQ(c.GetIndexOfAllCategory(0, "106_3"), 5);
+  EXPECT_EQ(c.GetIndexOfAllCategory(0, "999_1"), 0);
+  EXPECT_EQ(c.GetIndexOfAllColorList(0, 5, "106_3"), 2);
+  EXPECT_EQ(c.GetIndexOfAllColorList(0, 5, "-1"), -1);
+  EXPECT_EQ(c.GetIndexOfAllColorList(0, 5, "101_3"), 0);
+  EXPECT_TRUE(r.selected(hair->button(p))) << "the worn variant marks its item";
+  EXPECT_EQ(c.selectedColorArrayNum, 5);
+
+  c.OpenColorList();
+  game::ColorListMng* colours = c.colorList(1);
+  ASSERT_EQ(colours->buttonCount(), 4u);
+  EXPECT_EQ(c.GetIndexOfMyColorList(0, "106_3"), 2);
+  EXPECT_EQ(c.GetIndexOfMyColorList(0, "106_9"), 0);
+  EXPECT_EQ(c.GetIndexOfMyColorList(0, "-1"), -1);
+  EXPECT_TRUE(r.selected(colours->button(1))) << "the worn variant is on the selected background";
+  EXPECT_FALSE(r.selected(colours->button(0)));
+  EXPECT_TRUE(colours->button(2)->isLock);
+}
+
+TEST(DressingRoomTabs, SelectingATabShowsItsListAndOffersColoursOnlyForAWornItem) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  CoordiManager& c = *r.coordi;
+  r.store.SetInt("isNewCategoryItem7", 1);
+  c.SelectCategory(7);
+  EXPECT_TRUE(c.TabList[7]->activeSelf());
+  EXPECT_TRUE(c.TabOnButtons[7]->activeSelf());
+  EXPECT_FALSE(c.TabOnButtons[1]->activeSelf());
+  EXPECT_FALSE(c.BtnColor->activeSelf()) << "no one-piece worn: nothing marked, no colours";
+  EXPECT_EQ(r.store.GetInt("isNewCategoryItem7", -1), 0) << "opening a tab clears its mark";
+  EXPECT_EQ(c.ScrollContent->rect.sizeDelta.y, c.itemListHeight[7]);
+  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(c.CategoryNewBtns[n]->activeSelf()) << n;
+}
+
+// ---------------------------------------------------------------- wearing
+
+TEST(DressingRoomWearing, ATopOverAOnePieceBringsTheDefaultPants) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  ASSERT_TRUE(r.wear(7, 10));  // one-piece 111
+  EXPECT_EQ(r.key("Temp_Onepiece"), "111_1");
+  EXPECT_EQ(r.key("Temp_Top"), "-1");
+  EXPECT_EQ(r.key("Temp_Pants"), "-1");
+  EXPECT_EQ(spriteName(r.live().TopFront), "");
+  EXPECT_EQ(spriteName(r.clone().Pants), "");
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[1]);
+
+  ASSERT_TRUE(r.wear(5, 5));  // top 106
+  EXPECT_EQ(r.key("Temp_Onepiece"), "-1");
+  EXPECT_EQ(r.key("Temp_Top"), "106_1");
+  EXPECT_EQ(r.key("Temp_Pants"), "101_1");
+  EXPECT_EQ(spriteName(r.live().Onepiece), "");
+  EXPECT_EQ(spriteName(r.clone().Onepiece), "");
+  EXPECT_TRUE(shows(r.live().TopFront, "106_1"));
+  EXPECT_TRUE(shows(r.live().Pants, "101_1"));
+  EXPECT_TRUE(shows(r.clone().Pants, "101_1"));
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]) << "without a one-piece the full torso, as on re-entry";
+  EXPECT_TRUE(r.selected(r.item(6, 0))) << "the default pants are marked";
+}
+
+TEST(DressingRoomWearing, TappingTheWornOnePieceRestoresTopPantsAndBody) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  ASSERT_TRUE(r.wear(7, 10));
+  ASSERT_TRUE(r.DressingRoom::tap(r.item(7, 10)));
+  EXPECT_EQ(r.key("Temp_Onepiece"), "-1");
+  EXPECT_EQ(r.key("Temp_Top"), "101_1");
+  EXPECT_EQ(r.key("Temp_Pants"), "101_1");
+  EXPECT_TRUE(shows(r.live().TopFront, "101_1"));
+  EXPECT_TRUE(shows(r.clone().Pants, "101_1"));
+  EXPECT_EQ(spriteName(r.live().Onepiece), "");
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]);
+  EXPECT_EQ(r.clone().BodyUpper->sprite, r.clone().BodyTopType[0]);
+  EXPECT_FALSE(r.selected(r.item(7, 10)));
+  EXPECT_FALSE(r.coordi->BtnColor->activeSelf());
+}
+
+TEST(DressingRoomWearing, AlwaysWornAndOptionalCategoriesTakeOffDifferently) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  // Hair can never be empty: the worn hair's tap puts the default on.
+  ASSERT_TRUE(r.wear(1, 5));
+  EXPECT_EQ(r.key("Temp_Hair"), "106_1");
+  EXPECT_TRUE(shows(r.clone().HairFront, "106_1"));
+  EXPECT_TRUE(r.coordi->BtnColor->activeSelf());
+  ASSERT_TRUE(r.DressingRoom::tap(r.item(1, 5)));
+  EXPECT_EQ(r.key("Temp_Hair"), "101_1");
+  EXPECT_TRUE(shows(r.live().HairFront, "101_1"));
+  EXPECT_TRUE(r.selected(r.item(1, 0)));
+  EXPECT_FALSE(r.selected(r.item(1, 5)));
+  EXPECT_FALSE(r.coordi->BtnColor->activeSelf());
+  EXPECT_EQ(r.coordi->selectedColorArrayNum, 0);
+
+  // On a fresh install the first tap on shoes puts them on; the second takes them off.
+  ASSERT_TRUE(r.wear(8, 1));
+  EXPECT_EQ(r.key("Temp_Shoes"), "102_1");
+  EXPECT_TRUE(shows(r.live().Shoes, "102_1"));
+  ASSERT_TRUE(r.DressingRoom::tap(r.item(8, 1)));
+  EXPECT_EQ(r.key("Temp_Shoes"), "-1");
+  EXPECT_EQ(spriteName(r.live().Shoes), "");
+  EXPECT_EQ(spriteName(r.clone().Shoes), "");
+
+  // A new item loses its mark once worn, in memory, on the button and in the store.
+  game::ClothesDB& db = *game::ClothesDB::instance();
+  ASSERT_TRUE(db.Shoes[15].isNew);
+  ASSERT_TRUE(r.wear(8, 15));
+  EXPECT_FALSE(db.Shoes[15].isNew);
+  EXPECT_EQ(r.store.GetInt("newItemInfo_8-116_1", 1), 0);
+  EXPECT_FALSE(r.item(8, 15)->gameObject()->FindChild("NewIcon")->activeSelf());
+}
+
+TEST(DressingRoomWearing, TwoAccessoriesOfGroupBAreWornTogetherAndTakenOffByTheirOwnTap) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  ASSERT_TRUE(r.wear(10, 4));  // 105_1
+  ASSERT_TRUE(r.DressingRoom::tap(r.item(10, 6)));  // 107_1
+  EXPECT_EQ(r.key("Temp_AccB4"), "105_1");
+  EXPECT_EQ(r.key("Temp_AccB6"), "107_1");
+  EXPECT_TRUE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
+  EXPECT_TRUE(r.live().AccLayers(10)[6]->gameObject()->activeSelf());
+  EXPECT_TRUE(r.clone().AccLayers(10)[6]->gameObject()->activeSelf());
+  EXPECT_TRUE(r.selected(r.item(10, 4)));
+  EXPECT_TRUE(r.selected(r.item(10, 6)));
+
+  ASSERT_TRUE(r.DressingRoom::tap(r.item(10, 4)));
+  EXPECT_EQ(r.key("Temp_AccB4"), "-1");
+  EXPECT_EQ(r.key("Temp_AccB6"), "107_1");
+  EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
+  EXPECT_FALSE(r.clone().AccLayers(10)[4]->gameObject()->activeSelf());
+  EXPECT_TRUE(r.live().AccLayers(10)[6]->gameObject()->activeSelf());
+  EXPECT_FALSE(r.selected(r.item(10, 4)));
+  EXPECT_TRUE(r.selected(r.item(10, 6)));
+}
+
+TEST(DressingRoomWearing, ResetThenReentryDrawsTheDefaultLookForTheSlotToo) {
+  DressingRoom r;
+  r.store.SetString("currentSlot", "2");
+  r.store.SetString("2_Hair", "106_2");
+  r.store.SetString("2_AccB4", "105_1");
+  r.store.SetString("2_Shoes", "102_1");
+  ASSERT_TRUE(r.enter());
+  ASSERT_TRUE(r.wear(7, 10));
+  ASSERT_TRUE(r.wear(14, 3));
+  r.coordi->OpenPopup(r.coordi->PopupReset.get());
+  ASSERT_TRUE(r.coordi->isOpenPopup);
+  r.coordi->ResetChar();
+  EXPECT_FALSE(r.coordi->isOpenPopup);
+  EXPECT_FALSE(r.coordi->PopupReset->activeSelf());
+  for (const char* prefix : {"2", "Temp"}) {
+    std::string p = prefix;
+    for (const char* s : {"_Hair", "_Eyebrow", "_Eye", "_Mouth", "_Top", "_Pants", "_Bg"}) EXPECT_EQ(r.key(p + s), "101_1") << p + s;
+    for (const char* s : {"_Onepiece", "_Shoes", "_AccF", "_AccB4", "_AccG0"}) EXPECT_EQ(r.key(p + s), "-1") << p + s;
+  }
+  EXPECT_EQ(spriteName(r.live().TopBack), "");
+  EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]);
+  EXPECT_TRUE(r.selected(r.item(1, 0)));
+  EXPECT_FALSE(r.selected(r.item(1, 5)));
+
+  ASSERT_TRUE(r.reenter());
+  EXPECT_TRUE(shows(r.live().HairFront, "101_1"));
+  EXPECT_TRUE(shows(r.live().TopFront, "101_1"));
+  EXPECT_EQ(spriteName(r.live().Onepiece), "");
+  EXPECT_EQ(spriteName(r.live().Shoes), "");
+  EXPECT_EQ(spriteName(r.live().AccF_Front), "");
+  EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
+}
+
+// ---------------------------------------------------------------- colours
+
+TEST(DressingRoomColours, WearingTakingOffAndTheBodyWithTopsAndOnePieces) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  CoordiManager& c = *r.coordi;
+  // Top 101 in its second colour, then the same colour again: the default top over the full torso.
+  c.SelectCategory(5);
+  ASSERT_TRUE(c.BtnColor->activeSelf());
+  ASSERT_TRUE(r.wearColour(5, 1));
+  EXPECT_EQ(r.key("Temp_Top"), "101_2");
+  EXPECT_TRUE(shows(r.live().TopFront, "101_2"));
+  EXPECT_TRUE(shows(r.clone().TopFront, "101_2"));
+  EXPECT_TRUE(r.selected(r.colour(5, 1)));
+  ASSERT_TRUE(r.DressingRoom::tap(r.colour(5, 1)));
+  EXPECT_EQ(r.key("Temp_Top"), "101_1");
+  EXPECT_TRUE(shows(r.live().TopFront, "101_1"));
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]);
+  EXPECT_EQ(r.clone().BodyUpper->sprite, r.clone().BodyTopType[0]);
+  EXPECT_FALSE(c.ColorScrollView->activeSelf()) << "taking it off closes the colour list";
+  EXPECT_FALSE(c.BtnColor->activeSelf());
+
+  // One-piece 111 worn through its colour list selects body variant 1, as re-entry draws it.
+  ASSERT_TRUE(r.wear(7, 10));
+  ASSERT_TRUE(r.wearColour(7, 1));
+  EXPECT_EQ(r.key("Temp_Onepiece"), "111_2");
+  EXPECT_EQ(r.key("Temp_Top"), "-1");
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[1]);
+  EXPECT_EQ(r.clone().BodyUpper->sprite, r.clone().BodyTopType[1]);
+  ASSERT_TRUE(r.reenter());
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[1]);
+  EXPECT_TRUE(shows(r.live().Onepiece, "111_2"));
+}
+
+TEST(DressingRoomColours, BackgroundAndAccessoryColours) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  // The default background's colours are tints of one picture.
+  r.coordi->SelectCategory(16);
+  ASSERT_TRUE(r.wearColour(16, 4));
+  EXPECT_EQ(r.key("Temp_Bg"), "101_5");
+  EXPECT_EQ(r.live().Bg->color, *eng::Color::fromHex("D2F9A4"));
+  EXPECT_EQ(r.clone().Bg->color, *eng::Color::fromHex("D2F9A4"));
+  ASSERT_TRUE(r.DressingRoom::tap(r.colour(16, 4)));
+  EXPECT_EQ(r.key("Temp_Bg"), "101_1");
+  EXPECT_EQ(r.live().Bg->color, *eng::Color::fromHex("F9D4CA"));
+
+  // An accessory's colour stays on its own layer and keeps the list open; the next visit shows it.
+  ASSERT_TRUE(r.wear(10, 4));
+  ASSERT_TRUE(r.wearColour(10, 1));
+  EXPECT_EQ(r.key("Temp_AccB4"), "105_2");
+  EXPECT_NE(r.live().AccLayers(10)[4]->sprite.name().find("105_2"), std::string::npos);
+  ASSERT_TRUE(r.DressingRoom::tap(r.colour(10, 1)));
+  EXPECT_EQ(r.key("Temp_AccB4"), "-1");
+  EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
+  EXPECT_TRUE(r.coordi->ColorScrollView->activeSelf());
+}
+
+TEST(DressingRoomColours, UnlockingByCoinsOrPass) {
+  struct Case {
+    const char* what;
+    int coins, passes;
+    bool byTicket;
+    bool unlocked;
+    int coinsAfter, passesAfter;
+    const char* alert;
+  } cases[] = {
+      {"exactly the price leaves 0", 1000, 0, false, true, 0, 0, nullptr},
+      {"one coin less alerts", 999, 5, false, false, 999, 5, "Not Enough Coin!"},
+      {"one pass leaves 0", 0, 1, true, true, 0, 0, nullptr},
+      {"no pass alerts", 5000, 0, true, false, 5000, 0, "Not Enough ColorPass!"},
+  };
+  for (auto& k : cases) {
+    DressingRoom r;
+    r.store.SetInt(game::Util::kCoinKey, k.coins);
+    r.store.SetInt(game::Util::kColorPassKey, k.passes);
+    ASSERT_TRUE(r.enter());
+    CoordiManager& c = *r.coordi;
+    ASSERT_TRUE(r.wearColour(1, 2)) << k.what;  // hair 101_3 is locked: the unlock popup
+    EXPECT_TRUE(c.PopupUnlockColor->activeSelf()) << k.what;
+    EXPECT_EQ(c.colorItemIndex, "101_3");
+    EXPECT_EQ(c.colorCategoryNum, 1);
+    EXPECT_EQ(r.coordi->txtColorUnlockCoin->text, "1000");
+    if (k.byTicket) c.UnlockColorByTicket();
+    else c.UnlockColorByCoin();
+    EXPECT_EQ(r.store.GetInt(game::Util::kCoinKey, -1), k.coinsAfter) << k.what;
+    EXPECT_EQ(r.store.GetInt(game::Util::kColorPassKey, -1), k.passesAfter) << k.what;
+    EXPECT_EQ(r.store.GetInt("unlockedItemColorInfo_1-101_3", 1), k.unlocked ? 0 : 1) << k.what;
+    EXPECT_EQ(game::ClothesDB::instance()->Hair[0].color[2].isLock, !k.unlocked) << k.what;
+    EXPECT_EQ(r.colour(1, 2)->isLock, !k.unlocked) << k.what;
+    EXPECT_EQ(r.colour(1, 2)->gameObject()->FindChild("Lock")->activeSelf(), !k.unlocked) << k.what;
+    EXPECT_EQ(r.key("Temp_Hair"), "101_1") << "unlocking does not wear: " << k.what;
+    EXPECT_FALSE(c.PopupUnlockColor->activeSelf()) << k.what;
+    if (k.alert) {
+      EXPECT_TRUE(c.PopupAlert->activeSelf()) << k.what;
+      EXPECT_EQ(c.txtAlertContent->text, k.alert) << k.what;
+    } else {
+      EXPECT_FALSE(c.PopupAlert->activeSelf()) << k.what;
+    }
+    if (k.unlocked) {
+      ASSERT_TRUE(r.DressingRoom::tap(r.colour(1, 2)));
+      EXPECT_EQ(r.key("Temp_Hair"), "101_3") << "the next tap wears it: " << k.what;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the screen
+
+TEST(DressingRoomScreen, BalancesInTheirFormatsAndTheBackKey) {
+  DressingRoom r;
+  r.store.SetInt(game::Util::kCoinKey, 1234567);
+  r.store.SetInt(game::Util::kJewelKey, 45);
+  r.store.SetInt(game::Util::kColorPassKey, 12345);
+  ASSERT_TRUE(r.enter());
+  CoordiManager& c = *r.coordi;
+  EXPECT_EQ(c.coinAmountLabel->text, "1.234M");
+  EXPECT_EQ(c.jewelAmountLabel->text, "45");
+  EXPECT_EQ(c.colorPassAmountLabel->text, "12.3K");
+
+  c.ShowColorUnlockPopup();
+  auto back = [&] {
+    auto& in = eng::InputState::of(r.world);
+    in.keyDown(eng::Key::Escape);
+    r.frames(1);
+    in.keyUp(eng::Key::Escape);
+    r.frames(1);
+  };
+  back();
+  EXPECT_FALSE(c.PopupUnlockColor->activeSelf());
+  EXPECT_EQ(r.world.scenes().activeSceneName(), "Coordi");
+  back();
+  EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
+}
+
+TEST(DressingRoomScreen, TextsOfThePartialLanguageSets) {
+  struct Case {
+    const char* code;
+    const char* closeTitle;
+    const char* closeOK;
+    const char* closeContent;  // a row the partial set leaves as laid out
+  } cases[] = {
+      {"fr", "Voulez-vous finir?", "Oui", "Are you sure you want to quit?"},
+      {"zh", "你确定要退出吗?", "確定", "Are you sure you want to quit?"},
+  };
+  for (auto& k : cases) {
+    DressingRoom r;
+    r.store.SetString("Language", k.code);
+    ASSERT_TRUE(r.enter());
+    CoordiManager& c = *r.coordi;
+    EXPECT_EQ(c.txtCloseTitle->text, k.closeTitle) << k.code;
+    EXPECT_EQ(c.txtCloseOK->text, k.closeOK) << k.code;
+    EXPECT_EQ(c.txtCloseContent->text, k.closeContent) << k.code;
+    EXPECT_EQ(c.txtResetContent->text, "Do you want to reset the coordination ?") << k.code;
+    EXPECT_EQ(c.txtPermissionTitle->text, "Storage permission is required to save screenshots.") << k.code;
+    EXPECT_EQ(c.notEnoughCoin, "Not Enough Coin!") << k.code;
+    EXPECT_EQ(r.key("Language"), k.code) << "the stored code stays";
+  }
+  DressingRoom kr;
+  kr.store.SetString("Language", "kr");
+  ASSERT_TRUE(kr.enter());
+  EXPECT_EQ(kr.coordi->txtResetContent->text, "코디를 초기화하시겠습니까?");
+  EXPECT_EQ(kr.coordi->notEnoughTicket, "컬러 아이템이 부족해요!");
+}
+
+TEST(DressingRoomScreen, TheCatalogueButtonAsksHomeToOpenTheCatalogue) {
+  DressingRoom r;
+  ASSERT_TRUE(r.enter());
+  r.coordi->OpenAll();
+  r.frames(1);
+  EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
+  EXPECT_EQ(r.store.GetInt("OpenAll", 0), 0) << "the home screen took the request";
+  EXPECT_TRUE(game::ClothesDB::instance()->PopupAll->activeInHierarchy()) << "and opened the catalogue";
 }

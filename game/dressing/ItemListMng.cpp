@@ -1,0 +1,102 @@
+#include "game/dressing/ItemListMng.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/dressing/CoordiManager.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+
+namespace game {
+
+void ItemListMng::Describe(eng::TypeBuilder<ItemListMng>& t) {
+  t.field("itemsGridObject", &ItemListMng::itemsGridObject).field("itemObject", &ItemListMng::itemObject);
+  t.field("categoryFolderName", &ItemListMng::categoryFolderName);
+}
+
+int ItemListMng::categoryNumber() const {
+  const CategoryInfo* info = CategoryByCode(categoryFolderName);
+  return info ? info->number : 0;
+}
+
+Item* ItemListMng::button(int position) const {
+  if (position < 0 || position >= static_cast<int>(buttons_.size())) return nullptr;
+  return buttons_[static_cast<size_t>(position)].get();
+}
+
+// The owned state comes from the completed catalogue: a page that starts before the
+// catalogue's one-time load waits for it.
+void ItemListMng::Start() {
+  ClothesDB* db = ClothesDB::instance();
+  if (db && db->isLoaded) CreateItemButtons();
+}
+
+void ItemListMng::Update() {
+  if (built_) return;
+  ClothesDB* db = ClothesDB::instance();
+  if (db && db->isLoaded) CreateItemButtons();
+}
+
+void ItemListMng::CreateItemButtons() {
+  ClothesDB* db = ClothesDB::instance();
+  const int n = categoryNumber();
+  if (!db || n == 0) {
+    eng::log::error("coordi", "item list '", gameObject()->path(), "': no category '", categoryFolderName, "'");
+    built_ = true;
+    return;
+  }
+  built_ = true;
+  itemCnt = 0;
+  const auto& list = db->List(n);
+  totalItemCnt = static_cast<int>(list.size());
+  for (itemIndex = totalItemCnt - 1; itemIndex >= 0; --itemIndex) {
+    if (list[static_cast<size_t>(itemIndex)].isLock) continue;  // locked items get no button
+    CreateButtons(itemIndex);
+    ++itemCnt;
+  }
+  calculatedHeight = itemCnt * RowHeight + 12;
+  setCotentHeight(calculatedHeight);
+  if (CoordiManager* room = CoordiManager::instance()) ++room->readyCnt;
+}
+
+void ItemListMng::CreateButtons(int i) {
+  ClothesDB* db = ClothesDB::instance();
+  const int n = categoryNumber();
+  if (!db || !itemsGridObject || !itemObject || n == 0) return;
+  const auto& list = db->List(n);
+  if (i < 0 || i >= static_cast<int>(list.size())) return;
+  const ClothesDB::Item& item = list[static_cast<size_t>(i)];
+
+  eng::GameObject* go = world().Instantiate(itemObject.get(), itemsGridObject.get());
+  go->name = "itemButton" + std::to_string(i);
+  go->transform.localScale = itemObject->transform.localScale;
+  go->transform.localPosition = {};
+  go->SetActive(true);
+  if (eng::GameObject* thumb = go->FindChild("Image"))
+    if (auto* img = thumb->GetComponent<eng::ui::Image>()) img->sprite = eng::Resources::LoadSprite(db->ThumbPath(n, item.Thumb));
+  Item* b = go->GetComponent<Item>();
+  if (!b) {
+    eng::log::error("coordi", "the item button template has no Item");
+    return;
+  }
+  b->category = n;
+  b->num = i;
+  b->index = item.index;
+  b->name = item.Name;
+  b->isColor = false;
+  // One variant counts as none here: there is nothing to choose between.
+  if (eng::GameObject* mark = go->FindChild("ColorMark")) mark->SetActive(item.color.size() > 1);
+  if (eng::GameObject* mark = go->FindChild("NewIcon")) mark->SetActive(item.isNew);
+  if (eng::GameObject* lock = go->FindChild("Lock")) lock->SetActive(false);
+  buttons_.push_back(b);
+}
+
+void ItemListMng::setCotentHeight(int height) {
+  CoordiManager* room = CoordiManager::instance();
+  const int n = categoryNumber();
+  if (room && n > 0) room->itemListHeight[static_cast<size_t>(n)] = height;
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::ItemListMng, ItemListMng)
