@@ -244,6 +244,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
                     : opt.headless ? 1
                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     world->random.Seed(seed);
+    if (opt.headless) world->scenes().prepareTasksPerFrame = 8;  // loads take the same frames everywhere
 
     Graphics& g = Graphics::of(*world);
     g.sprites.root = world->generatedDir / "sprites";

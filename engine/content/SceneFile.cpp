@@ -37,7 +37,7 @@ class Builder {
     const Json& objects = doc.value("objects", Json::array());
     if (!objects.is_array()) throw SceneError(ctx_.file + ": \"objects\" must be a list");
     ctx_.roots = &roots_;
-    for (auto& spec : objects) buildObject(spec, nullptr, "");
+    for (auto& entry : objects) buildObject(entry, nullptr, "");
     try {
       ctx_.runLater();
     } catch (const SceneError& e) {
@@ -47,16 +47,16 @@ class Builder {
   }
 
  private:
-  void buildObject(const Json& spec, GameObject* parent, const std::string& parentPath) {
-    std::string name = spec.is_object() ? spec.value("name", std::string()) : std::string();
-    if (name.empty() && spec.is_object() && spec.contains("prefab") && spec["prefab"].is_string())
-      name = spec["prefab"].get<std::string>();
+  void buildObject(const Json& entry, GameObject* parent, const std::string& parentPath) {
+    std::string name = entry.is_object() ? entry.value("name", std::string()) : std::string();
+    if (name.empty() && entry.is_object() && entry.contains("prefab") && entry["prefab"].is_string())
+      name = entry["prefab"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     try {
-      if (!spec.is_object()) throw SceneError("an object entry must be a JSON object");
+      if (!entry.is_object()) throw SceneError("an object entry must be a JSON object");
       GameObject* go = nullptr;
-      if (spec.contains("prefab")) {
-        go = fromPrefab(spec["prefab"], parent);
+      if (entry.contains("prefab")) {
+        go = fromPrefab(entry["prefab"], parent);
         if (!name.empty()) go->name = name;
         else path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
       } else {
@@ -65,14 +65,14 @@ class Builder {
       }
       ctx_.current = go;
       ctx_.currentPath = path;
-      applyObject(*go, spec);
-      if (spec.contains("components")) {
-        const Json& comps = spec["components"];
+      applyObject(*go, entry);
+      if (entry.contains("components")) {
+        const Json& comps = entry["components"];
         if (!comps.is_array()) throw SceneError("\"components\" must be a list");
         for (auto& cs : comps) addComponent(*go, cs);
       }
-      if (spec.contains("children")) {
-        const Json& kids = spec["children"];
+      if (entry.contains("children")) {
+        const Json& kids = entry["children"];
         if (!kids.is_array()) throw SceneError("\"children\" must be a list");
         for (auto& k : kids) buildObject(k, go, path);
       }
@@ -110,28 +110,28 @@ class Builder {
 
   std::unique_ptr<GameObject> cloneDetached(const GameObject* templ);
 
-  void applyObject(GameObject& go, const Json& spec) {
+  void applyObject(GameObject& go, const Json& entry) {
     static const char* known[] = {"name", "prefab", "active", "position", "scale", "rotation", "layer", "tag",
                                   "rect", "components", "children", "comment"};
-    for (auto& [k, v] : spec.items()) {
+    for (auto& [k, v] : entry.items()) {
       bool ok = false;
       for (auto* n : known) ok = ok || k == n;
       if (!ok) throw SceneError("unknown key '" + k + "'");
     }
-    if (spec.contains("active")) {
-      if (!spec["active"].is_boolean()) throw SceneError("'active' must be true or false");
-      setActiveDetached(go, spec["active"].get<bool>());
+    if (entry.contains("active")) {
+      if (!entry["active"].is_boolean()) throw SceneError("'active' must be true or false");
+      setActiveDetached(go, entry["active"].get<bool>());
     }
-    if (spec.contains("position")) go.transform.localPosition = vec3(spec["position"], "position");
-    if (spec.contains("scale")) go.transform.localScale = vec3(spec["scale"], "scale");
-    if (spec.contains("rotation")) {
-      if (!spec["rotation"].is_number()) throw SceneError("'rotation' must be a number");
-      go.transform.localRotation = spec["rotation"].get<float>();
+    if (entry.contains("position")) go.transform.localPosition = vec3(entry["position"], "position");
+    if (entry.contains("scale")) go.transform.localScale = vec3(entry["scale"], "scale");
+    if (entry.contains("rotation")) {
+      if (!entry["rotation"].is_number()) throw SceneError("'rotation' must be a number");
+      go.transform.localRotation = entry["rotation"].get<float>();
     }
-    if (spec.contains("layer")) go.layer = spec["layer"].get<int>();
-    if (spec.contains("tag")) go.tag = spec["tag"].get<std::string>();
-    if (spec.contains("rect")) {
-      const Json& r = spec["rect"];
+    if (entry.contains("layer")) go.layer = entry["layer"].get<int>();
+    if (entry.contains("tag")) go.tag = entry["tag"].get<std::string>();
+    if (entry.contains("rect")) {
+      const Json& r = entry["rect"];
       if (!r.is_object()) throw SceneError("'rect' must be an object");
       go.hasRect = true;
       for (auto& [k, v] : r.items()) {

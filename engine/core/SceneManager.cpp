@@ -101,10 +101,16 @@ void SceneManager::stepAsync() {
     job.parsed = true;
   }
   // Prepare within the frame's budget, at least one task a frame.
+  int ran = 0;
   while (job.done < job.tasks.size()) {
     job.tasks[job.done]();
     ++job.done;
-    if (std::chrono::duration<double>(clock::now() - start).count() >= prepareBudgetSeconds) break;
+    ++ran;
+    if (prepareTasksPerFrame > 0) {
+      if (ran >= prepareTasksPerFrame) break;
+    } else if (std::chrono::duration<double>(clock::now() - start).count() >= prepareBudgetSeconds) {
+      break;
+    }
   }
   // Reading the file counts as one step; activation is the last tenth.
   job.op->progress = 0.9f * static_cast<float>(1 + job.done) / static_cast<float>(1 + job.tasks.size());

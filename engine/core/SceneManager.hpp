@@ -48,8 +48,11 @@ class SceneManager {
 
   // Adds work to every background load (the render module decodes a scene's pictures).
   void addPreparer(Preparer p) { preparers_.push_back(std::move(p)); }
-  // Time one frame may spend preparing a background load.
+  // Time one frame may spend preparing a background load...
   double prepareBudgetSeconds = 0.008;
+  // ...or, when set, how many preparation tasks a frame runs: headless runs count tasks, so a
+  // script sees the same frames on a fast machine and under a sanitizer.
+  int prepareTasksPerFrame = 0;
 
   // Called by the frame's flush (phase 6).
   void flush();

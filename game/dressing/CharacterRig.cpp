@@ -56,7 +56,7 @@ void CharacterRig::Awake() {
     eng::log::error("character", e.what());
   }
   if (table.contains("layers"))
-    for (auto& [name, spec] : table["layers"].items()) orders_.emplace_back(name, spec.value("order", 0));
+    for (auto& [name, entry] : table["layers"].items()) orders_.emplace_back(name, entry.value("order", 0));
   if (table.contains("accFOverHair")) accFOverHairOrder_ = table["accFOverHair"].value("order", 5);
 
   eng::GameObject* root = gameObject();

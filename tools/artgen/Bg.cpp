@@ -529,9 +529,9 @@ void addBackgrounds(Gen& g, const json& r) {
     std::string tileKind = it.value("tile", ""), scene = it.value("scene", "");
     const json& cols = it.at("colors");
     int v = 0;
-    for (auto& spec : cols) {
+    for (auto& column : cols) {
       ++v;
-      std::string s = spec.get<std::string>();
+      std::string s = column.get<std::string>();
       std::string index = idx(n, v);
       Job j;
       Thumb t;

@@ -5,13 +5,13 @@
 
 namespace art {
 
-Colors colors(const std::string& spec) {
+Colors colors(const std::string& text) {
   std::vector<std::string> parts;
-  std::stringstream ss(spec);
+  std::stringstream ss(text);
   for (std::string p; std::getline(ss, p, '+');) parts.push_back(p);
   if (parts.empty()) throw std::runtime_error("empty colour variant");
   Colors c;
-  c.names = spec;
+  c.names = text;
   c.a = derive(parts[0]);
   c.b = derive(parts.size() > 1 ? parts[1] : std::string("#FFFFFF"));
   c.c = derive(parts.size() > 2 ? parts[2] : toHex(mix(c.a.base, hex("#FFFFFF"), 0.55)));
@@ -36,11 +36,11 @@ int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& f
   int n = item.at("n");
   const json& cols = item.at("colors");
   int v = 0;
-  for (auto& spec : cols) {
+  for (auto& text : cols) {
     ++v;
     Colors c;
     try {
-      c = colors(spec.get<std::string>());
+      c = colors(text.get<std::string>());
     } catch (const std::exception& e) {
       throw std::runtime_error(code + " item " + std::to_string(n) + " colour " + std::to_string(v) + ": " + e.what());
     }

@@ -10,7 +10,7 @@ struct Colors {
   Pal a, b, c;
   std::string names;
 };
-Colors colors(const std::string& spec);
+Colors colors(const std::string& text);
 // Rgb of a named role in a recipe ("a", "b", "c", "line", "white" or a colour).
 Rgb role(const Colors& c, const std::string& r);
 

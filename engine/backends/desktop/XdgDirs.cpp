@@ -12,7 +12,7 @@ namespace {
 
 std::filesystem::path fromEnv(const char* name) {
   const char* v = std::getenv(name);
-  // The base directory specification ignores relative values.
+  // The XDG base-directory rules ignore relative values.
   if (v && *v == '/') return v;
   return {};
 }

@@ -479,8 +479,9 @@ TEST(DressingRoomScreen, TheSettingsPageAndTheCatalogueButton) {
   EXPECT_EQ(r.host->profileAndroid->settingsOpened(), 1);
   r.coordi->OpenAll();
   r.frames(1);
-  EXPECT_EQ(r.store.GetInt("OpenAll", 0), 1);
   EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
+  EXPECT_EQ(r.store.GetInt("OpenAll", 0), 0) << "the home screen took the request";
+  EXPECT_TRUE(game::ClothesDB::instance()->PopupAll->activeInHierarchy()) << "and opened the catalogue";
 }
 
 TEST(DressingRoomScreen, TheListScrollsWithTheWheelAndAFingerAndATapWears) {

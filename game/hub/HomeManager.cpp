@@ -1,0 +1,345 @@
+#include "game/hub/HomeManager.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Host.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "game/dressing/LookModel.hpp"
+#include "game/foundation/BeforeScene.hpp"
+#include "game/foundation/DayStamp.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/hub/internal/HubSupport.hpp"
+#include "game/hub/internal/HubTexts.hpp"
+#include "game/services/AdManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+
+namespace game {
+
+namespace {
+struct HomeTexts {
+  const char *closeTitle, *closeContent, *closeOK, *closeCancel;
+  const char *permissionTitle, *permissionContent, *permissionOK;
+  const char *networkTitle, *networkContent, *networkOK;
+  const char *dailyRewardContent, *dailyRewardCancle;
+  const char *communityContent, *communityOK, *communityCancel;
+};
+const HomeTexts kKorean{"나가기", "게임을 종료 하시겠습니까?", "종료하기", "계속하기",
+                        "필요 권한 안내", "스크린샷을 저장하기 위해\n저장소 권한이 필요합니다.", "확인",
+                        "알 림", "인터넷 연결을 확인 하세요.", "확인",
+                        "동영상 광고를 보고 코인 보상을 얻으시겠습니까?\n(매일 초기화)", "아니오",
+                        "커뮤니티로 이동 하시겠습니까?", "확인", "취소"};
+const HomeTexts kJapanese{"終了", "ゲームを終了しますか?", "はい", "いいえ",
+                          "必要な権限のご案内", "スクリーンショットを保存するには\nストレージの権限が必要です。", "OK",
+                          "お知らせ", "インターネット接続を確認してください。", "OK",
+                          "動画広告を見てコインをもらいますか?\n(毎日リセット)", "いいえ",
+                          "コミュニティに移動しますか?", "OK", "キャンセル"};
+const HomeTexts kEnglish{"Exit", "Are you sure you want to quit?", "Yes", "No",
+                         "Required permission information", "Storage permission is required to save screenshots.", "OK",
+                         "NOTIFICATION", "Check your Internet connection.", "OK",
+                         "Would you like to watch a video ad and get a coin reward?\n(Reset Everyday)", "No",
+                         "Would you like to move to the community?", "OK", "Cancel"};
+
+constexpr const char* kNonBlinkingEyes[] = {"120_1", "121_1", "122_1", "131_1", "132_1", "137_1", "163_1", "166_1", "172_1"};
+}  // namespace
+
+void HomeManager::Describe(eng::TypeBuilder<HomeManager>& t) {
+  DescribeScreen(t);
+  t.field("dailyRewardMaxCnt", &HomeManager::dailyRewardMaxCnt).field("getEffectState", &HomeManager::getEffectState);
+  t.field("rig", &HomeManager::rig).field("animEye", &HomeManager::animEye);
+  t.field("PopupExit", &HomeManager::PopupExit);
+  t.field("txtCloseTitle", &HomeManager::txtCloseTitle).field("txtCloseContent", &HomeManager::txtCloseContent);
+  t.field("txtCloseOK", &HomeManager::txtCloseOK).field("txtCloseCancel", &HomeManager::txtCloseCancel);
+  t.field("txtPermissionTitle", &HomeManager::txtPermissionTitle);
+  t.field("txtPermissionContent", &HomeManager::txtPermissionContent);
+  t.field("txtPermissionOK", &HomeManager::txtPermissionOK);
+  t.field("txtNetworkTitle", &HomeManager::txtNetworkTitle).field("txtNetworkContent", &HomeManager::txtNetworkContent);
+  t.field("txtNetworkOK", &HomeManager::txtNetworkOK);
+  t.field("txtDailyRewardContent", &HomeManager::txtDailyRewardContent);
+  t.field("txtDailyRewardCancle", &HomeManager::txtDailyRewardCancle);
+  t.field("txtCommunityContent", &HomeManager::txtCommunityContent).field("txtCommunityOK", &HomeManager::txtCommunityOK);
+  t.field("txtCommunityCancel", &HomeManager::txtCommunityCancel);
+  t.field("btnAttendanceReward", &HomeManager::btnAttendanceReward);
+  t.field("attendanceRewardAmountLabel", &HomeManager::attendanceRewardAmountLabel);
+  t.field("jewelAmountLabel", &HomeManager::jewelAmountLabel).field("coinAmountLabel", &HomeManager::coinAmountLabel);
+  t.field("hintAmountLabel", &HomeManager::hintAmountLabel).field("colorPassAmountLabel", &HomeManager::colorPassAmountLabel);
+  t.field("GetEffect", &HomeManager::GetEffect).field("btnFeed", &HomeManager::btnFeed);
+  t.op("OpenPopupAllCoordi", &HomeManager::OpenPopupAllCoordi);
+  t.op("RequestDailyReward", &HomeManager::RequestDailyReward).op("SetDailyReward", &HomeManager::SetDailyReward);
+  t.op("ShowEffect", &HomeManager::ShowEffect).op("HideEffect", &HomeManager::HideEffect);
+  t.op("goShop", &HomeManager::goShop).op("goGame", &HomeManager::goGame).op("MoveScene", &HomeManager::MoveScene);
+  t.op("OpenLink1", &HomeManager::OpenLink1);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void HomeManager::Start() {
+  AdManager::RegisterRewardHandler(RewardType::DAILYCOIN, this, [] {
+    if (HomeManager* home = HomeManager::instance()) home->SetDailyReward();
+  });
+  // A purchase in the catalogue changes the wallet: the labels here follow.
+  if (ClothesDB* db = ClothesDB::instance()) db->onBalancesChanged = [] {
+    if (HomeManager* home = HomeManager::instance()) home->showBalances();
+  };
+  showBalances();
+
+  const eng::LocalDateTime now = LocalNow();
+  today = DayStamp(now);
+  hour = DayHourStamp(now).substr(8);
+  lastDayTime = eng::Prefs::GetString(kLastDayKey, kDefaultDayHourStamp);
+  setAttendanceRewardCount();
+
+  SlotNum = eng::Prefs::GetString("currentSlot", "-1");
+  if (rig && rig->Bg11) rig->Bg11->SetActive(false);
+
+  playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
+  setLanguage();
+
+  BeforeScene::Record(kSceneHome);
+  isLoaded = false;
+
+  if (eng::Prefs::GetInt("OpenAll", 0) == 1) {
+    eng::Prefs::SetInt("OpenAll", 0);
+    eng::Prefs::Save();
+    OpenPopupAllCoordi();
+  }
+  if (btnFeed) btnFeed->SetActive(eng::Prefs::GetString("AvailableServer", "false") != "false");
+}
+
+bool HomeManager::CloseByBackKey() {
+  ClothesDB* db = ClothesDB::instance();
+  if (db && db->isOpenPopup2) {
+    db->ClosePopup2();
+    return true;
+  }
+  return Screen::CloseByBackKey();
+}
+
+// The character is drawn at the end of the first frame in which the catalogue is complete.
+void HomeManager::LateUpdate() {
+  if (isLoaded) return;
+  ClothesDB* db = ClothesDB::instance();
+  if (!db || !db->isLoaded) return;
+  isLoaded = true;
+  setItemState();
+}
+
+void HomeManager::showBalances() {
+  Util* util = Util::instance();
+  if (!util) return;
+  const std::string jewels = Util::convertNumber(util->GetJewelInfo()), coins = Util::convertNumber(util->GetCoinInfo());
+  const std::string hints = Util::convertNumberShort(util->GetHintInfo());
+  const std::string passes = Util::convertNumberShort(util->GetColorPassInfo());
+  hub::SetText(jewelAmountLabel, jewels);
+  hub::SetText(coinAmountLabel, coins);
+  hub::SetText(hintAmountLabel, hints);
+  hub::SetText(colorPassAmountLabel, passes);
+  if (ClothesDB* db = ClothesDB::instance()) db->RefreshBalances();  // the same formats there
+}
+
+void HomeManager::showCoins(int coins) {
+  hub::SetText(coinAmountLabel, Util::convertNumber(coins));
+  if (ClothesDB* db = ClothesDB::instance()) hub::SetText(db->coinAmountLabel, Util::convertNumber(coins));
+}
+
+// ---------------------------------------------------------------- the attendance reward
+
+void HomeManager::setAttendanceRewardCount() {
+  isRewardable = true;
+  const int32_t last = StampDay(lastDayTime);
+  const int32_t now = StampDay(today);
+  const std::string countKey = kCountKeyPrefix + today;
+  if (last < now) {  // a new day, and every first start
+    eng::Prefs::SetInt(countKey, dailyRewardMaxCnt);
+    eng::Prefs::Save();
+    SetRemainingCountText(dailyRewardMaxCnt);
+  } else if (last == now) {
+    SetRemainingCountText(eng::Prefs::GetInt(countKey, dailyRewardMaxCnt));
+  } else {
+    // The device clock was set back: nothing can be claimed until the stored day comes again.
+    isRewardable = false;
+    hub::SetText(attendanceRewardAmountLabel, "?");
+    if (btnAttendanceReward) btnAttendanceReward->SetActive(true);
+  }
+}
+
+void HomeManager::SetRemainingCountText(int n) {
+  attendRewardCntLeft = n;
+  hub::SetText(attendanceRewardAmountLabel, n <= 0 ? "0" : std::to_string(n));
+  if (btnAttendanceReward) btnAttendanceReward->SetActive(n > 0);
+  eng::Prefs::SetString(kLastDayKey, today + hour);
+  eng::Prefs::Save();
+}
+
+void HomeManager::RequestDailyReward() {
+  if (!isRewardable) {
+    eng::log::error("HomeManager", "날짜조작");
+    return;
+  }
+  if (AdManager* ads = AdManager::instance()) ads->LoadRewardedAd(static_cast<int>(RewardType::DAILYCOIN));
+  ClosePopup();
+}
+
+void HomeManager::SetDailyReward() {
+  ShowEffect(0, 0);
+  const std::string countKey = kCountKeyPrefix + today;
+  int left = eng::Prefs::GetInt(countKey, dailyRewardMaxCnt) - 1;
+  eng::Prefs::SetInt(countKey, left);
+  eng::Prefs::Save();
+  if (Util* util = Util::instance()) showCoins(util->AddCoin(kRewardCoins));
+  SetRemainingCountText(left);
+}
+
+void HomeManager::ShowEffect(int, int) {
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->GetItem);
+  if (GetEffect) {
+    GetEffect->SetActive(true);
+    // The overlay's own animation plays from its start each time.
+    if (auto* anim = GetEffect->GetComponent<eng::ui::Animator>(); anim && anim->HasState(getEffectState)) anim->Play(getEffectState);
+  }
+  Invoke([this] { HideEffect(); }, 2.0f);
+}
+
+void HomeManager::HideEffect() {
+  if (GetEffect) GetEffect->SetActive(false);
+}
+
+// ---------------------------------------------------------------- drawing the character
+
+void HomeManager::setItemState() {
+  ClothesDB* db = ClothesDB::instance();
+  CharacterRig* r = rig.get();
+  if (!db || !r) return;
+  r->BuildAccessoryLayers(*db);
+
+  // With no slot stored ("-1") no look key exists, so every category shows its default.
+  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) {
+    const CategoryInfo& info = *Category(category);
+    itemIdx = eng::Prefs::GetString(LookKey(SlotNum, category), std::string(info.fallback));
+    if (category > 4 && itemIdx == "-1") continue;  // nothing worn: the layer stays as it is
+    const auto& list = db->List(category);
+    if (list.empty()) continue;
+    int k = std::max(0, GetIndexOfAllCategory(category - 1, itemIdx));
+    int c = std::max(0, GetIndexOfAllColorList(category - 1, k, itemIdx));
+    r->ShowEntry(*db, category, EntryOf(list[static_cast<size_t>(k)], c));
+    if (category == 3 && animEye) animEye->Play(IsNonBlinkingEye(itemIdx) ? "EyeBlink_idle" : "EyeBlink");
+    if (category == 7) ExceptionHandling_OnePiece(itemIdx);
+    if (category == 14) ExceptionHandling_AccF(itemIdx);
+  }
+
+  for (int category : {9, 10, 11, 12, 13, 15}) {
+    const size_t layers = r->AccLayers(category).size();
+    for (size_t i = 0; i < layers; ++i) {
+      const int pos = static_cast<int>(i);
+      if (eng::Prefs::GetString(LookKey(SlotNum, category, pos), "-1") != "-1") r->SetAccessory(category, pos, true);
+    }
+  }
+
+  itemIdx = eng::Prefs::GetString(LookKey(SlotNum, kBackgroundCategory), "101_1");
+  const auto& bgList = db->List(kBackgroundCategory);
+  int p = std::max(0, GetIndexOfAllCategory(kBackgroundCategory - 1, itemIdx));
+  int c = bgList.empty() ? 0 : std::max(0, GetIndexOfAllColorList(kBackgroundCategory - 1, p, itemIdx));
+  r->ApplyBackground(*db, p, c);
+}
+
+int HomeManager::GetIndexOfAllCategory(int category, const std::string& idx) {
+  ClothesDB* db = ClothesDB::instance();
+  return db ? ResolveItemPosition(db->List(category + 1), idx) : 0;
+}
+
+int HomeManager::GetIndexOfAllColorList(int category, int num, const std::string& idx) {
+  if (idx == "-1") return -1;
+  ClothesDB* db = ClothesDB::instance();
+  if (!db) return 0;
+  const auto& list = db->List(category + 1);
+  if (num < 0 || num >= static_cast<int>(list.size())) return 0;
+  return ResolveColorPosition(list[static_cast<size_t>(num)], idx);
+}
+
+void HomeManager::ExceptionHandling_OnePiece(const std::string& idx) {
+  if (rig) rig->SetBodyTopType(BodyTopTypeForOnepiece(idx));
+}
+
+void HomeManager::ExceptionHandling_AccF(const std::string& idx) {
+  if (rig) rig->SetAccFOrder(AccFSortingOrder(idx));
+}
+
+eng::Color HomeManager::GetBgColor(int num) { return game::GetBgColor(num); }
+
+bool HomeManager::IsNonBlinkingEye(const std::string& idx) {
+  for (const char* eye : kNonBlinkingEyes)
+    if (idx == eye) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void HomeManager::goShop() { Navigation::Go(kSceneShop); }
+
+// The dressing room edits the working look.
+void HomeManager::goGame() { Navigation::GoDressingRoom(); }
+
+void HomeManager::MoveScene(std::string SceneName) {
+  // The story feed opens on its first tab when it is entered from here.
+  eng::Prefs::SetInt("LatestStoryTabMenu", 0);
+  eng::Prefs::Save();
+  Navigation::Go(SceneName);
+}
+
+void HomeManager::OpenLink1() {
+  if (eng::Host* host = hub::HostOf()) hub::OpenLinkIfOnline(host->services.communityUrl);
+}
+
+// ---------------------------------------------------------------- the catalogue screen
+
+void HomeManager::OpenPopupAllCoordi() {
+  ClothesDB* db = ClothesDB::instance();
+  if (!db || !db->PopupAll) {
+    eng::log::error("HomeManager", "the catalogue screen is not in this scene");
+    return;
+  }
+  showBalances();  // the wallet may have changed since the screen started
+  CurrentPopup = db->PopupAll;
+  isOpenPopup = true;
+  db->PopupAll->SetActive(true);
+  db->SelectCategory(1);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
+}
+
+// ---------------------------------------------------------------- language
+
+void HomeManager::setLanguage() {
+  std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
+  const HomeTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
+  if (full) {
+    hub::SetText(txtCloseTitle, full->closeTitle);
+    hub::SetText(txtCloseContent, full->closeContent);
+    hub::SetText(txtCloseOK, full->closeOK);
+    hub::SetText(txtCloseCancel, full->closeCancel);
+    hub::SetText(txtPermissionTitle, full->permissionTitle);
+    hub::SetText(txtPermissionContent, full->permissionContent);
+    hub::SetText(txtPermissionOK, full->permissionOK);
+    hub::SetText(txtNetworkTitle, full->networkTitle);
+    hub::SetText(txtNetworkContent, full->networkContent);
+    hub::SetText(txtNetworkOK, full->networkOK);
+    hub::SetText(txtDailyRewardContent, full->dailyRewardContent);
+    hub::SetText(txtDailyRewardCancle, full->dailyRewardCancle);
+    hub::SetText(txtCommunityContent, full->communityContent);
+    hub::SetText(txtCommunityOK, full->communityOK);
+    hub::SetText(txtCommunityCancel, full->communityCancel);
+    return;
+  }
+  // The other languages set five texts and leave the rest as authored.
+  if (const hub::QuitWords* w = hub::PartialQuitWords(code)) {
+    hub::SetText(txtCloseTitle, std::string(w->question));
+    hub::SetText(txtCloseOK, std::string(w->yes));
+    hub::SetText(txtPermissionTitle, hub::kPermissionNotice);
+    hub::SetText(txtPermissionContent, hub::kPermissionSettingsHint);
+    hub::SetText(txtPermissionOK, "OK");
+  }
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::HomeManager, HomeManager)

@@ -1,0 +1,101 @@
+#include "game/hub/MainManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "HubWorld.hpp"
+#include "game/hub/GameManager.hpp"
+#include "game/services/SoundManager.hpp"
+
+using test_support::HubWorld;
+
+namespace {
+const char* const kExit = "Canvas/PopupExit";
+}
+
+TEST(TitleMenu, TheFirstStartGrantsOnceAndEveryStartOpensSlotZero) {
+  HubWorld w;
+  ASSERT_TRUE(w.load("Intro"));
+  for (auto [key, value] : {std::pair{"CoinAmount", 10000}, {"JewelAmount", 3}, {"HintCount", 3}, {"ColorPassAmount", 5},
+                            {"FrontMoney_1.0.0", 1}, {"CharSlot0", 1}})
+    EXPECT_EQ(w.store.SavedValue(key), eng::StoreValue(int32_t(value))) << key;
+  EXPECT_EQ(w.text("Canvas/SafeArea/CoinBalance/Amount"), "10000");
+
+  w.store.SetInt("CoinAmount", 420);
+  w.store.SetInt("CharSlot0", 0);
+  ASSERT_TRUE(w.load("Intro"));
+  EXPECT_EQ(w.store.GetInt("CoinAmount"), 420) << "the grant is made once";
+  EXPECT_EQ(w.store.GetInt("CharSlot0"), 1) << "slot 0 is opened at every start";
+}
+
+TEST(TitleMenu, TextsFollowTheStoredLanguage) {
+  struct Case {
+    const char* stored;  // "" = none yet: the device decides
+    const char* device;
+    const char* title, *content, *ok, *network;
+    const char* keeps;  // Language afterwards
+  } cases[] = {
+      {"", "ko-KR", "나가기", "게임을 종료 하시겠습니까?", "종료하기", "알 림", "kr"},
+      {"", "ja", "終了", "ゲームを終了しますか?", "はい", "お知らせ", "jp"},
+      {"", "de-DE", "EXIT", "Are you sure you want to quit?", "Yes", "NOTIFICATION", "en"},
+      {"jp", "en", "終了", "ゲームを終了しますか?", "はい", "お知らせ", "jp"},
+      {"de", "en", "Beenden", "Möchten Sie es beenden?", "Ja", "HINWEIS", "de"},
+      {"zh", "en", "退出", "你确定要退出吗?", "確定", "通知", "zh"},
+      {"xx", "ko", "EXIT", "Are you sure you want to quit?", "Yes", "NOTIFICATION", "xx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("stored '") + c.stored + "', device " + c.device);
+    HubWorld w(c.device);
+    if (*c.stored) w.store.SetString("Language", c.stored);
+    ASSERT_TRUE(w.load("Intro"));
+    EXPECT_EQ(w.text("Canvas/PopupExit/Panel/Title/Text"), c.title);
+    EXPECT_EQ(w.text("Canvas/PopupExit/Panel/Content"), c.content);
+    EXPECT_EQ(w.text("Canvas/PopupExit/Panel/OK/Label"), c.ok);
+    EXPECT_EQ(w.text("Canvas/NetworkPopup/Panel/Title/Text"), c.network);
+    EXPECT_EQ(w.key("Language"), c.keeps);
+  }
+}
+
+TEST(TitleMenu, OneBackKeyPressAnswersOnceAndThePreviewsPopupClosesFirst) {
+  HubWorld w;
+  ASSERT_TRUE(w.load("Intro"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
+  ASSERT_TRUE(w.active("Canvas/PopupPermission1"));
+  w.effects();
+  w.back();
+  EXPECT_FALSE(w.active("Canvas/PopupPermission1"));
+  EXPECT_FALSE(w.active(kExit)) << "the press closed a popup; it opens nothing";
+  EXPECT_FALSE(game::GameManager::instance()->isOpenPopup);
+  EXPECT_EQ(w.effects(), std::vector<std::string>{"fx one-shot clickAC"});
+  w.back();
+  EXPECT_TRUE(w.active(kExit));
+  EXPECT_EQ(w.effects(), std::vector<std::string>{"fx one-shot PopupOpenAC"}) << "one exit popup, one sound";
+  EXPECT_FALSE(game::GameManager::instance()->isOpenPopup) << "the preview does not open its own";
+}
+
+TEST(TitleMenu, SiblingLinksOpenOnlyWithANetwork) {
+  HubWorld w;
+  for (int i = 0; i < 4; ++i) w.host->services.siblingAppUrls[static_cast<size_t>(i)] = "https://example.invalid/app" + std::to_string(i + 1);
+  ASSERT_TRUE(w.load("Intro"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SiblingApps/App3"));
+  game::MainManager::instance()->OpenLink("");
+  game::MainManager::instance()->OpenLink("https://example.invalid/given");
+  w.host->fakeDevice->reachable = false;
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SiblingApps/App1"));
+  game::MainManager::instance()->OpenLink("https://example.invalid/offline");
+  EXPECT_EQ(w.host->recordingBrowser->opened(),
+            (std::vector<std::string>{"https://example.invalid/app3", "https://example.invalid/given"}));
+}
+
+TEST(TitleMenu, TheSoundButtonTurnsBothSwitchesAndShowsItsPicture) {
+  HubWorld w;
+  ASSERT_TRUE(w.load("Intro"));
+  auto picture = [&] { return game::MainManager::instance()->imgMusicSwitch->sprite.name(); };
+  EXPECT_EQ(picture(), "ui/buttons/round_sound_on");
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SoundButton"));
+  EXPECT_EQ(w.store.SavedValue("sound"), eng::StoreValue(int32_t(0)));
+  EXPECT_EQ(w.store.SavedValue("fx"), eng::StoreValue(int32_t(0)));
+  EXPECT_EQ(picture(), "ui/buttons/round_sound_off");
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SoundButton"));
+  EXPECT_EQ(w.store.GetInt("sound"), 1);
+  EXPECT_EQ(picture(), "ui/buttons/round_sound_on");
+}
