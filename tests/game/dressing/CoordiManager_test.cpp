@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "game/dressing/LookModel.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 #include "support/DressingRoom.hpp"
+#include "support/TempDir.hpp"
 
 using game::CharacterRig;
 using game::CoordiManager;
@@ -471,12 +473,21 @@ TEST(DressingRoomScreen, TextsOfThePartialLanguageSets) {
   EXPECT_EQ(kr.coordi->notEnoughTicket, "컬러 아이템이 부족해요!");
 }
 
-TEST(DressingRoomScreen, TheSettingsPageAndTheCatalogueButton) {
+TEST(DressingRoomScreen, SettingsPageSoundButtonAndTheCatalogueButton) {
   DressingRoom r;
   ASSERT_TRUE(r.enter());
   // The app's settings page opens through the Android bridge.
   r.coordi->OpenAppSetting();
   EXPECT_EQ(r.host->profileAndroid->settingsOpened(), 1);
+  // The sound button turns music and effects off together and shows it.
+  CoordiManager& c = *r.coordi;
+  EXPECT_EQ(c.soundButtonImage->sprite, c.imgSoundOn);
+  c.ChangeSoundOptions();
+  EXPECT_EQ(c.soundButtonImage->sprite, c.imgSoundOff);
+  EXPECT_EQ(r.store.GetInt("sound", -1), 0);
+  EXPECT_EQ(r.store.GetInt("fx", -1), 0);
+  c.ChangeSoundOptions();
+  EXPECT_EQ(c.soundButtonImage->sprite, c.imgSoundOn);
   r.coordi->OpenAll();
   r.frames(1);
   EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
@@ -521,4 +532,31 @@ TEST(DressingRoomScreen, TheListScrollsWithTheWheelAndAFingerAndATapWears) {
   in.pointerUp(0, {480, 770});
   r.frames(1);
   EXPECT_EQ(r.key("Temp_Hair"), "125_1");
+}
+
+TEST(DressingRoomScreen, TheLookAndAnUnlockedColourSurviveARestart) {
+  test_support::TempDir dir;
+  {
+    eng::SqliteStore store(dir / "prefs.sqlite");
+    DressingRoom r;
+    r.world.store = &store;
+    store.SetInt(game::Util::kCoinKey, 1000);
+    ASSERT_TRUE(r.enter());
+    ASSERT_TRUE(r.wear(7, 10));
+    ASSERT_TRUE(r.wear(10, 4));
+    ASSERT_TRUE(r.wearColour(10, 1));
+    ASSERT_TRUE(r.wear(1, 0));
+    ASSERT_TRUE(r.wearColour(1, 2));  // locked: unlock it with the coins
+    r.coordi->UnlockColorByCoin();
+  }
+  eng::SqliteStore store(dir / "prefs.sqlite");
+  DressingRoom r;
+  r.world.store = &store;
+  ASSERT_TRUE(r.enter());
+  EXPECT_TRUE(shows(r.live().Onepiece, "111_1"));
+  EXPECT_EQ(spriteName(r.live().TopFront), "");
+  EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[1]);
+  EXPECT_NE(r.live().AccLayers(10)[4]->sprite.name().find("105_2"), std::string::npos);
+  EXPECT_FALSE(game::ClothesDB::instance()->Hair[0].color[2].isLock);
+  EXPECT_EQ(store.GetInt(game::Util::kCoinKey, -1), 0);
 }
