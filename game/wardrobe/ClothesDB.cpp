@@ -99,6 +99,7 @@ void ClothesDB::LateUpdate() {
   LoadCodiImages();
   isLoaded = true;
   for (int n = 1; n <= kCategoryCount; ++n) totalItemCnt[n - 1] = static_cast<int>(List(n).size());
+  if (!Hair.empty()) residentThumbs_ = eng::Resources::LoadSprite(ThumbPath(1, Hair[0].Thumb));
   counting_ = true;
   for (int i = 0; i < kCategoryCount; ++i) CreateItemButtons(i);
   counting_ = false;

@@ -199,6 +199,10 @@ class ClothesDB : public eng::Service<ClothesDB>, public CatalogueLayout {
   bool payWith(bool jewels, const std::string& priceText);
   eng::GameObject* catalogueButton(int category, int position) const;
 
+  // The hair thumbnails open both the catalogue and the dressing room (their first page and
+  // tab): held for the whole run, their atlas stays decoded between screens (about 12 MB of
+  // texture against some 70 ms of decoding on every entry).
+  eng::Sprite residentThumbs_;
   eng::Ref<eng::GameObject> firstLayer_;  // the first layer while no screen hosts it
   bool counting_ = false;   // the one-time load counts owned and new items
   int shownCategory_ = 0;   // the page on show, for the counter after a late load
