@@ -77,18 +77,9 @@ void ColorListMng::CreateButtons(int i) {
   if (i < 0 || i >= static_cast<int>(variants.size())) return;
   const ClothesDB::Color& v = variants[static_cast<size_t>(i)];
 
-  eng::GameObject* go = world().Instantiate(itemObject.get(), itemsGridObject.get());
-  go->name = "itemButton" + std::to_string(i);
-  go->transform.localScale = itemObject->transform.localScale;
-  go->transform.localPosition = {};
-  go->SetActive(true);
-  if (eng::GameObject* thumb = go->FindChild("Image"))
-    if (auto* img = thumb->GetComponent<eng::ui::Image>()) img->sprite = eng::Resources::LoadSprite(db->ThumbPath(n, v.Thumb));
-  Item* b = go->GetComponent<Item>();
-  if (!b) {
-    eng::log::error("coordi", "the colour button template has no Item");
-    return;
-  }
+  Item* b = MakeListButton(itemObject.get(), itemsGridObject.get(), i, db->ThumbPath(n, v.Thumb));
+  if (!b) return;
+  eng::GameObject* go = b->gameObject();
   b->category = n;
   // The worn value of this category; for a multi-select group, of the item shown.
   itemIdx = room->WornValue(n, itemPosition_);

@@ -1,6 +1,10 @@
 #include "game/dressing/Item.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -36,6 +40,19 @@ void Item::SetItem() {
   if (db && category >= 1 && category <= kCategoryCount && db->categoryNewCnt[static_cast<size_t>(category - 1)] < 1)
     room->ShowCategoryNewMark(category, false);
   if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(sound->soundSelect);
+}
+
+Item* MakeListButton(eng::GameObject* templ, eng::GameObject* grid, int i, const std::string& thumbPath) {
+  eng::GameObject* go = templ->world().Instantiate(templ, grid);
+  go->name = "itemButton" + std::to_string(i);
+  go->transform.localScale = templ->transform.localScale;
+  go->transform.localPosition = {};
+  go->SetActive(true);
+  if (eng::GameObject* thumb = go->FindChild("Image"))
+    if (auto* img = thumb->GetComponent<eng::ui::Image>()) img->sprite = eng::Resources::LoadSprite(thumbPath);
+  Item* b = go->GetComponent<Item>();
+  if (!b) eng::log::error("coordi", "the list button template '", templ->name, "' has no Item");
+  return b;
 }
 
 }  // namespace game

@@ -29,4 +29,9 @@ class Item : public eng::Behaviour {
   void Start() override;
 };
 
+// A list button made from the template: "itemButton" + i under the grid, at the template's scale and a
+// zero position, its child "Image" showing the thumbnail. Null (and an error line) when the template
+// carries no Item.
+Item* MakeListButton(eng::GameObject* templ, eng::GameObject* grid, int i, const std::string& thumbPath);
+
 }  // namespace game

@@ -67,18 +67,9 @@ void ItemListMng::CreateButtons(int i) {
   if (i < 0 || i >= static_cast<int>(list.size())) return;
   const ClothesDB::Item& item = list[static_cast<size_t>(i)];
 
-  eng::GameObject* go = world().Instantiate(itemObject.get(), itemsGridObject.get());
-  go->name = "itemButton" + std::to_string(i);
-  go->transform.localScale = itemObject->transform.localScale;
-  go->transform.localPosition = {};
-  go->SetActive(true);
-  if (eng::GameObject* thumb = go->FindChild("Image"))
-    if (auto* img = thumb->GetComponent<eng::ui::Image>()) img->sprite = eng::Resources::LoadSprite(db->ThumbPath(n, item.Thumb));
-  Item* b = go->GetComponent<Item>();
-  if (!b) {
-    eng::log::error("coordi", "the item button template has no Item");
-    return;
-  }
+  Item* b = MakeListButton(itemObject.get(), itemsGridObject.get(), i, db->ThumbPath(n, item.Thumb));
+  if (!b) return;
+  eng::GameObject* go = b->gameObject();
   b->category = n;
   b->num = i;
   b->index = item.index;
