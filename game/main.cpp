@@ -9,7 +9,6 @@
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/Host.hpp"
 #include "engine/platform/Paths.hpp"
 #include "game/foundation/GameServices.hpp"
 #include "game/foundation/PrefsCommand.hpp"
@@ -26,8 +25,6 @@ int main(int argc, char** argv) {
     return store;
   };
   hooks.registerServices = [](eng::AppContext& ctx) {
-    // The game reaches the host's facilities through the world (the app keeps ownership).
-    ctx.world.setModule<eng::Host>(std::shared_ptr<eng::Host>(&ctx.host, [](eng::Host*) {}));
     // The splash scene holds the process-wide services; a start in another scene gets them here.
     if (!ctx.options.scene.empty() && ctx.options.scene != "Splash") game::GameServices::Start(ctx.world);
     // The rewarded video and the consent form are drawn above every screen.

@@ -226,7 +226,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
   HostPaths paths;
   paths.dataDir = dataDir;
-  std::unique_ptr<Host> host = createDesktopHost(opt.host, paths, opt.headless);
+  std::shared_ptr<Host> host = createDesktopHost(opt.host, paths, opt.headless);
   setBackendDevice(*backend, host->device.get());
 
   std::unique_ptr<Store> store;
@@ -266,7 +266,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
     world->store = store.get();
     AppRuntime& rt = AppRuntime::of(*world);
-    rt.host = host.get();
+    world->setModule<Host>(host);  // game code reaches the host with world.findModule<Host>()
     rt.options = &opt;
     rt.dataDir = dataDir;
 

@@ -45,9 +45,9 @@ struct AppOptions {
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* AppUsage();
 
-// What the running program offers the game (world.module<AppRuntime>()).
+// What the running program offers the game (world.module<AppRuntime>()); the host itself is the
+// world's Host module.
 struct AppRuntime {
-  Host* host = nullptr;
   const AppOptions* options = nullptr;
   std::filesystem::path dataDir;
   static AppRuntime& of(World& world);
