@@ -1,5 +1,6 @@
 #include "Skin.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -132,82 +133,105 @@ std::vector<SpriteDef> loadSkin(const fs::path& root) {
     throw ContentError(manifestName + ": " + e.what());
   }
   const Vars palette = readVars(manifest.value("palette", json::object()), manifestName + " palette");
-  const json& entries = manifest.value("sprites", json());
-  if (!entries.is_array()) throw ContentError(manifestName + ": \"sprites\" must be a list");
+
+  // Each screen may keep its sprites in a manifest of its own under skin.d/, sharing the palette;
+  // files are read in name order after skin.json, so the output does not depend on the directory.
+  std::vector<std::pair<std::string, json>> manifests;
+  manifests.emplace_back(manifestName, manifest.value("sprites", json()));
+  std::vector<fs::path> extra;
+  if (fs::is_directory(root / "skin.d"))
+    for (const auto& entry : fs::directory_iterator(root / "skin.d"))
+      if (entry.path().extension() == ".json") extra.push_back(entry.path());
+  std::sort(extra.begin(), extra.end());
+  for (const fs::path& file : extra) {
+    const std::string name = "content/ui/skin.d/" + file.filename().string();
+    json part;
+    try {
+      part = json::parse(readText(file, name));
+    } catch (const json::parse_error& e) {
+      throw ContentError(name + ": " + e.what());
+    }
+    if (!part.is_object()) throw ContentError(name + ": must be an object with \"sprites\"");
+    if (part.contains("palette")) throw ContentError(name + ": the palette lives in content/ui/skin.json only");
+    manifests.emplace_back(name, part.value("sprites", json()));
+  }
 
   std::vector<SpriteDef> sprites;
   std::set<std::string> seen;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const json& e = entries[i];
-    std::string where = manifestName + " sprite entry " + std::to_string(i + 1);
-    if (!e.is_object()) throw ContentError(where + ": must be an object");
-    if (e.contains("name") && e["name"].is_string()) where += " (\"" + e["name"].get<std::string>() + "\")";
-    for (const char* field : {"group", "name", "svg"})
-      if (!e.contains(field) || !e[field].is_string())
-        throw ContentError(where + ": \"" + std::string(field) + "\" must be a string");
+  for (const auto& [source, entries] : manifests) {
+    if (!entries.is_array()) throw ContentError(source + ": \"sprites\" must be a list");
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const json& e = entries[i];
+      std::string where = source + " sprite entry " + std::to_string(i + 1);
+      if (!e.is_object()) throw ContentError(where + ": must be an object");
+      if (e.contains("name") && e["name"].is_string()) where += " (\"" + e["name"].get<std::string>() + "\")";
+      for (const char* field : {"group", "name", "svg"})
+        if (!e.contains(field) || !e[field].is_string())
+          throw ContentError(where + ": \"" + std::string(field) + "\" must be a string");
 
-    const auto size = readSize(e, where);
-    std::array<int, 4> border{};
-    if (e.contains("border")) {
-      const json& b = e["border"];
-      if (!b.is_array() || b.size() != 4) throw ContentError(where + ": \"border\" must be [left, top, right, bottom]");
-      for (int k = 0; k < 4; ++k) {
-        if (!b[k].is_number_integer() || b[k].get<int>() < 0)
-          throw ContentError(where + ": border values must be whole pixels, 0 or more");
-        border[k] = b[k].get<int>();
-      }
-      if (border[0] + border[2] >= size[0] || border[1] + border[3] >= size[1])
-        throw ContentError(where + ": border leaves no stretchable middle");
-    }
-    const Vars entryVars = readVars(e.value("vars", json()), where);
-    const std::vector<Axis> axes = readAxes(e.value("for", json()), where);
-
-    // Walk the product of the loop axes, first axis slowest.
-    std::vector<size_t> at(axes.size(), 0);
-    while (true) {
-      Vars loopVars;
-      for (size_t a = 0; a < axes.size(); ++a) {
-        const auto& [value, extra] = axes[a].values[at[a]];
-        loopVars[axes[a].key] = value;
-        for (auto& [k, v] : extra) loopVars[k] = v;
-      }
-      const Vars builtins{{"w", std::to_string(size[0])}, {"h", std::to_string(size[1])}};
-      const std::vector<const Vars*> scopes{&entryVars, &loopVars, &builtins, &palette};
-
-      SpriteDef def;
-      def.group = substitute(e["group"].get<std::string>(), scopes, root, where);
-      def.name = substitute(e["name"].get<std::string>(), scopes, root, where);
-      const std::string at_ = where + " -> " + def.group + "/" + def.name;
-      if (!validName(def.group) || !validName(def.name))
-        throw ContentError(at_ + ": group and sprite names use letters, digits and _ only");
-      if (!seen.insert(def.group + "/" + def.name).second)
-        throw ContentError(at_ + ": sprite defined twice");
-      def.templatePath = substitute(e["svg"].get<std::string>(), scopes, root, at_);
-      def.svg = substitute(readText(root / def.templatePath, at_), scopes, root,
-                            at_ + " in " + def.templatePath);
-      def.w = size[0];
-      def.h = size[1];
-      def.border = border;
-      def.pivot = {size[0] / 2.0, size[1] / 2.0};
-      if (e.contains("pivot")) {
-        const json& p = e["pivot"];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-          throw ContentError(at_ + ": \"pivot\" must be [x, y] in pixels from the top-left");
-        def.pivot = {p[0].get<double>(), p[1].get<double>()};
-      }
-      def.checkSlices = e.value("slice_check", true);
-      def.bleed = e.value("bleed", false);
-      sprites.push_back(std::move(def));
-
-      bool done = true;
-      for (size_t a = axes.size(); a-- > 0;) {
-        if (++at[a] < axes[a].values.size()) {
-          done = false;
-          break;
+      const auto size = readSize(e, where);
+      std::array<int, 4> border{};
+      if (e.contains("border")) {
+        const json& b = e["border"];
+        if (!b.is_array() || b.size() != 4) throw ContentError(where + ": \"border\" must be [left, top, right, bottom]");
+        for (int k = 0; k < 4; ++k) {
+          if (!b[k].is_number_integer() || b[k].get<int>() < 0)
+            throw ContentError(where + ": border values must be whole pixels, 0 or more");
+          border[k] = b[k].get<int>();
         }
-        at[a] = 0;
+        if (border[0] + border[2] >= size[0] || border[1] + border[3] >= size[1])
+          throw ContentError(where + ": border leaves no stretchable middle");
       }
-      if (done) break;
+      const Vars entryVars = readVars(e.value("vars", json()), where);
+      const std::vector<Axis> axes = readAxes(e.value("for", json()), where);
+
+      // Walk the product of the loop axes, first axis slowest.
+      std::vector<size_t> at(axes.size(), 0);
+      while (true) {
+        Vars loopVars;
+        for (size_t a = 0; a < axes.size(); ++a) {
+          const auto& [value, extra] = axes[a].values[at[a]];
+          loopVars[axes[a].key] = value;
+          for (auto& [k, v] : extra) loopVars[k] = v;
+        }
+        const Vars builtins{{"w", std::to_string(size[0])}, {"h", std::to_string(size[1])}};
+        const std::vector<const Vars*> scopes{&entryVars, &loopVars, &builtins, &palette};
+
+        SpriteDef def;
+        def.group = substitute(e["group"].get<std::string>(), scopes, root, where);
+        def.name = substitute(e["name"].get<std::string>(), scopes, root, where);
+        const std::string at_ = where + " -> " + def.group + "/" + def.name;
+        if (!validName(def.group) || !validName(def.name))
+          throw ContentError(at_ + ": group and sprite names use letters, digits and _ only");
+        if (!seen.insert(def.group + "/" + def.name).second)
+          throw ContentError(at_ + ": sprite defined twice");
+        def.templatePath = substitute(e["svg"].get<std::string>(), scopes, root, at_);
+        def.svg = substitute(readText(root / def.templatePath, at_), scopes, root,
+                              at_ + " in " + def.templatePath);
+        def.w = size[0];
+        def.h = size[1];
+        def.border = border;
+        def.pivot = {size[0] / 2.0, size[1] / 2.0};
+        if (e.contains("pivot")) {
+          const json& p = e["pivot"];
+          if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            throw ContentError(at_ + ": \"pivot\" must be [x, y] in pixels from the top-left");
+          def.pivot = {p[0].get<double>(), p[1].get<double>()};
+        }
+        def.checkSlices = e.value("slice_check", true);
+        def.bleed = e.value("bleed", false);
+        sprites.push_back(std::move(def));
+
+        bool done = true;
+        for (size_t a = axes.size(); a-- > 0;) {
+          if (++at[a] < axes[a].values.size()) {
+            done = false;
+            break;
+          }
+          at[a] = 0;
+        }
+        if (done) break;
+      }
     }
   }
   return sprites;
