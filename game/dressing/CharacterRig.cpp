@@ -200,10 +200,13 @@ void CharacterRig::ApplyBackground(const ClothesDB& db, int p, int c) {
     bg.size = tiledSize;
     Bg11->SetActive(false);
   } else if (p == 6) {
+    // Untinted like every other tile: keeping whatever tint the layer last had would draw the same
+    // look in a different colour depending on what was worn before.
     bg.sprite = entrySprite();
+    bg.color = eng::Color::white();
     bg.drawMode = eng::SpriteDrawMode::Tiled;
     bg.size = tiledSize;
-    Bg11->SetActive(true);  // the tint stays as it was
+    Bg11->SetActive(true);
   } else if (p < 16) {
     bg.sprite = entrySprite();
     bg.color = eng::Color::white();

@@ -131,6 +131,10 @@ public:
           continue;
         }
         std::string vi = entry(vw, cols[c], false);
+        // The first variant is the look an item is worn in once owned: locking it would ask for a
+        // colour unlock right after the item was bought.
+        if (c == 0 && cols[c].value("isLock", false))
+          error(vw, "the first colour of an item is worn with the item, so it cannot be locked (isLock false)");
         if (vi.empty()) continue;
         if (itemNumber(vi) != itemNumber(index) && !index.empty())
           error(vw, "variant " + vi + " does not carry its item's number " + std::to_string(itemNumber(index)));

@@ -77,6 +77,21 @@ TEST(DressingRoomLook, BackgroundTintsAccessoryFOrderAndUnknownIndices) {
     ASSERT_TRUE(r.enter());
     EXPECT_EQ(r.live().Bg->color, eng::Color::white());
   }
+  {
+    // The overlay tile draws the same picture whatever tint was worn before it, and again on re-entry.
+    DressingRoom r;
+    r.store.SetString("Temp_Bg", "101_5");
+    r.store.SetInt("unlockedItemInfo_16-107_1", 0);
+    ASSERT_TRUE(r.enter());
+    ASSERT_TRUE(r.wear(16, 6));
+    EXPECT_EQ(r.key("Temp_Bg"), "107_1");
+    EXPECT_EQ(r.live().Bg->color, eng::Color::white());
+    EXPECT_EQ(r.clone().Bg->color, eng::Color::white());
+    EXPECT_TRUE(r.live().Bg11->activeSelf());
+    ASSERT_TRUE(r.reenter());
+    EXPECT_EQ(r.live().Bg->color, eng::Color::white());
+    EXPECT_TRUE(r.live().Bg11->activeSelf());
+  }
   for (auto [accF, order] : {std::pair{"113_1", 5}, std::pair{"112_1", 1}, std::pair{"110_2", 5}}) {
     DressingRoom r;
     r.store.SetString("Temp_AccF", accF);
@@ -365,6 +380,18 @@ TEST(DressingRoomColours, BackgroundAndAccessoryColours) {
   EXPECT_EQ(r.key("Temp_AccB4"), "-1");
   EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
   EXPECT_TRUE(r.coordi->ColorScrollView->activeSelf());
+}
+
+TEST(DressingRoomColours, ABoughtItemIsWornInItsFirstColourWithoutAnUnlock) {
+  DressingRoom r;
+  r.store.SetInt("unlockedItemInfo_1-118_1", 0);  // hair 118, bought for jewels in the catalogue
+  ASSERT_TRUE(r.enter());
+  ASSERT_TRUE(r.wear(1, 17));
+  EXPECT_EQ(r.key("Temp_Hair"), "118_1");
+  ASSERT_TRUE(r.wearColour(1, 0));
+  EXPECT_FALSE(r.coordi->PopupUnlockColor->activeSelf()) << "the colour it is worn in asks for no unlock";
+  EXPECT_FALSE(r.colour(1, 0)->isLock);
+  EXPECT_TRUE(r.colour(1, 1)->isLock) << "later colours stay locked";
 }
 
 TEST(DressingRoomColours, UnlockingByCoinsOrPass) {

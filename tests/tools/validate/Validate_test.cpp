@@ -28,7 +28,7 @@ protected:
       "items": [{"Image": "Codi_Hair_Front_Image_101_1", "ImageBack": "Codi_Hair_Back_Images_101_1",
                  "Thumb": "Codi_Hair_Thumb_Image_101_1", "Type": 0, "Price": "", "isLock": false, "isNew": false,
                  "color": [{"Image": "Codi_Hair_Front_Image_101_2", "ImageBack": "", "Thumb": "Codi_Hair_Thumb_Image_101_2",
-                            "Type": 3, "Price": "300/5", "isLock": true, "isNew": false}]}]})");
+                            "Type": 3, "Price": "300/5", "isLock": false, "isNew": false}]}]})");
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -76,6 +76,8 @@ TEST_F(ValidateTest, EachFaultIsNamedWithFileAndEntry) {
       {"jewel price with two parts", [](json& j) { j["items"][0]["Type"] = 4, j["items"][0]["Price"] = "10/2"; },
        "price '10/2' does not parse for way 4"},
       {"first item locked", [](json& j) { j["items"][0]["isLock"] = true; }, "owned from the start"},
+      {"first colour locked", [](json& j) { j["items"][0]["color"][0]["isLock"] = true; },
+       "Hair[0] (101_1) color[0]: the first colour of an item is worn with the item"},
       {"wrong prefix length", [](json& j) { j["prefix"] = 21; }, "header: prefix must be 22"},
   };
   for (const Case& c : cases) {
