@@ -1,5 +1,8 @@
 #include "game/dressing/CharacterRig.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -58,6 +61,12 @@ void CharacterRig::Awake() {
   if (table.contains("layers"))
     for (auto& [name, entry] : table["layers"].items()) orders_.emplace_back(name, entry.value("order", 0));
   if (table.contains("accFOverHair")) accFOverHairOrder_ = table["accFOverHair"].value("order", 5);
+  if (table.contains("accGBehind")) {
+    const eng::Json& behind = table["accGBehind"];
+    accGBehindOrder_ = behind.value("order", -21);
+    for (auto& n : behind.value("items", eng::Json::array()))
+      if (n.is_number_integer()) accGBehind_.push_back(n.get<int>());
+  }
 
   eng::GameObject* root = gameObject();
   // The background sits at the rig's own scale; the figure is scaled to its size on screen.
@@ -120,7 +129,10 @@ void CharacterRig::BuildAccessoryLayers(const ClothesDB& db) {
     auto& layers = acc_[static_cast<size_t>(s)];
     layers.clear();
     for (size_t i = 0; i < list.size(); ++i) {
-      auto* sr = makeLayer(group, base + std::to_string(i), order);
+      // Each accessory has its own layer, so a group can hang some items behind the figure.
+      const int number = std::atoi(list[i].index.c_str());
+      const bool behind = category == 15 && std::find(accGBehind_.begin(), accGBehind_.end(), number) != accGBehind_.end();
+      auto* sr = makeLayer(group, base + std::to_string(i), behind ? accGBehindOrder_ : order);
       sr->sprite = eng::Resources::LoadSprite(db.ImagePath(category, list[i].Image));
       sr->gameObject()->SetActive(false);
       layers.push_back(sr);

@@ -72,6 +72,8 @@ class CharacterRig : public eng::Behaviour {
   std::array<std::vector<eng::Ref<eng::SpriteRenderer>>, 6> acc_;
   std::vector<std::pair<std::string, int>> orders_;
   int accFOverHairOrder_ = 5;
+  std::vector<int> accGBehind_;  // accessory-G items drawn behind the figure (wings, tails)
+  int accGBehindOrder_ = -21;
   bool accBuilt_ = false;
 };
 

@@ -170,7 +170,11 @@ public:
       if (chance(0.4))
         if (auto* e = pick(g, rng)) {
           std::string layer = std::string("Acc") + char(std::toupper(g[3])) + "_Front";
-          wear(out, g, *e, layer, "");
+          const json& behind = layers_.value("accGBehind", json::object());
+          const json items = behind.value("items", json::array());
+          int n = itemNumber(nameIndex(e->value("Image", ""), 22));
+          bool back = std::string(g) == "accG" && std::find(items.begin(), items.end(), n) != items.end();
+          wear(out, g, *e, layer, "", back ? behind.value("order", -21) : order(layer));
         }
     if (chance(0.6))
       if (auto* e = pick("accF", rng)) {

@@ -176,6 +176,9 @@ public:
       if (o <= top || o >= hair) error("layers", std::string(n) + " must sort between TopFront and HairFront");
     }
     if (f != 1) error("layers", "AccF_Front sorts at 1 (over the face, under the bangs)");
+    const json& behind = doc.value("accGBehind", json::object());
+    if (!behind.empty() && behind.value("order", 0) >= order("HairBack"))
+      error("accGBehind", "wings and tails sort behind HairBack");
     const json& over = doc.value("accFOverHair", json::object());
     if (over.value("order", 0) != 5) error("accFOverHair", "the hats 110 and 113 sort at 5");
     if (over.value("items", json::array()) != json::array({110, 113})) error("accFOverHair", "items must be [110, 113]");

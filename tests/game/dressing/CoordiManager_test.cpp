@@ -92,6 +92,16 @@ TEST(DressingRoomLook, BackgroundTintsAccessoryFOrderAndUnknownIndices) {
     EXPECT_EQ(r.live().Bg->color, eng::Color::white());
     EXPECT_TRUE(r.live().Bg11->activeSelf());
   }
+  {
+    // Wings and tails hang behind the figure and its back hair; held things stay in front of the hands.
+    DressingRoom r;
+    ASSERT_TRUE(r.enter());
+    auto& g = r.live().AccLayers(15);
+    ASSERT_GE(g.size(), 10u);
+    for (int pos : {0, 1, 2, 3, 9}) EXPECT_LT(g[size_t(pos)]->sortingOrder, r.live().HairBack->sortingOrder) << pos;
+    for (int pos : {4, 5, 6, 7, 8}) EXPECT_GT(g[size_t(pos)]->sortingOrder, r.live().TopFront->sortingOrder) << pos;
+    EXPECT_EQ(r.clone().AccLayers(15)[0]->sortingOrder - r.clone().sortingOffset, g[0]->sortingOrder);
+  }
   for (auto [accF, order] : {std::pair{"113_1", 5}, std::pair{"112_1", 1}, std::pair{"110_2", 5}}) {
     DressingRoom r;
     r.store.SetString("Temp_AccF", accF);
