@@ -46,6 +46,20 @@ Trim alphaBox(cairo_surface_t* s) {
   return t;
 }
 
+// Share of the square that the box around the picture's (at least half) opaque pixels covers.
+double opaqueShare(cairo_surface_t* s) {
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* d = cairo_image_surface_get_data(s);
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int yy = 0; yy < h; ++yy) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(d + yy * stride);
+    for (int xx = 0; xx < w; ++xx)
+      if ((row[xx] >> 24) >= 128) x0 = std::min(x0, xx), x1 = std::max(x1, xx + 1), y0 = std::min(y0, yy), y1 = std::max(y1, yy + 1);
+  }
+  return x1 > x0 ? double(x1 - x0) * (y1 - y0) / (double(w) * h) : 0.0;
+}
+
 cairo_surface_t* crop(cairo_surface_t* s, int x0, int y0, int w, int h) {
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(out);
@@ -124,28 +138,57 @@ void Gen::render(const Job& j) {
       th.custom(cr);
     } else {
       Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-      for (int i : th.layers) {
-        if (i < 0) continue; // an extra drawing, not a layer
-        const Box& lb = boxes.at(size_t(i));
-        b = {std::min(b.x0, lb.x0), std::min(b.y0, lb.y0), std::max(b.x1, lb.x1), std::max(b.y1, lb.y1)};
+      auto drawLayers = [&](cairo_t* c) {
+        for (int i : th.layers) {
+          cairo_save(c);
+          if (i < 0) th.extra.at(size_t(-i - 1))(c);
+          else j.layers.at(size_t(i)).draw(c);
+          cairo_restore(c);
+        }
+      };
+      if (th.oneSide) {
+        // Measure the half left of the centre line on its own: one earring, not the span of the pair.
+        const int cw = kFrameW + 2 * kFramePad, ch = kFrameH + 2 * kFramePad;
+        cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+        cairo_t* hc = cairo_create(half);
+        cairo_translate(hc, kFramePad, kFramePad);
+        cairo_rectangle(hc, -kFramePad, -kFramePad, kFramePad + kCx, ch);
+        cairo_clip(hc);
+        drawLayers(hc);
+        cairo_destroy(hc);
+        Trim t = alphaBox(half);
+        cairo_surface_destroy(half);
+        if (t.x1 > t.x0) b = {t.x0 - kFramePad - 1, t.y0 - kFramePad - 1, t.x1 - kFramePad + 1, t.y1 - kFramePad + 1};
       }
+      if (b.empty())
+        for (int i : th.layers) {
+          if (i < 0) continue; // an extra drawing, not a layer
+          const Box& lb = boxes.at(size_t(i));
+          b = {std::min(b.x0, lb.x0), std::min(b.y0, lb.y0), std::max(b.x1, lb.x1), std::max(b.y1, lb.y1)};
+        }
       double bw = b.x1 - b.x0, bh = b.y1 - b.y0;
       double k = th.fit * kThumb / std::max({bw, bh, th.minBox});
       cairo_translate(cr, kThumb / 2.0, kThumb / 2.0);
       cairo_scale(cr, k, k);
       cairo_translate(cr, -(b.x0 + bw / 2), -(b.y0 + bh / 2));
-      setLineBoost(std::clamp(1.5 / (5 * k), 1.0, 2.6));
-      for (int i : th.layers) {
-        cairo_save(cr);
-        if (i < 0) th.extra.at(size_t(-i - 1))(cr);
-        else j.layers.at(size_t(i)).draw(cr);
-        cairo_restore(cr);
+      if (th.oneSide) {
+        cairo_rectangle(cr, b.x0, b.y0, bw, bh);
+        cairo_clip(cr);
       }
+      setLineBoost(std::clamp(1.5 / (5 * k), 1.0, 2.6));
+      drawLayers(cr);
     }
     setThumbPass(false);
     cairo_destroy(cr);
     cairo_surface_flush(s);
+    const double share = opaqueShare(s);
     std::lock_guard lk(mu_);
+    // Face parts keep their size on the face (a mouth is small); accessories must fill their square.
+    if (share < kMinThumbShare && !th.custom && th.folder.rfind("item_list/acc", 0) == 0) {
+      std::cerr << "artgen: " << th.folder << "/" << th.name << ": the thumbnail's drawing spans only " << int(share * 100 + 0.5)
+                << "% of its square (at least " << int(kMinThumbShare * 100) << "% reads at list size)\n";
+      ++errors_;
+    }
     auto& slot = thumbs_[th.folder][th.name];
     if (slot) cairo_surface_destroy(slot);
     slot = s;

@@ -32,7 +32,11 @@ struct Thumb {
   std::vector<DrawFn> extra;         // drawn among the layers, not written as layers
   double fit = 0.8;
   double minBox = 0;                 // small items (mouths) are not blown up past this frame size
+  bool oneSide = false;              // a pair (earrings, bracelets): show the one left of the centre line
 };
+
+// An accessory thumbnail whose drawing spans less of its square than this reads as a speck in the lists.
+constexpr double kMinThumbShare = 0.15;
 
 struct Job {
   std::vector<Layer> layers;

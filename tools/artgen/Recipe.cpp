@@ -54,6 +54,8 @@ int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& f
     t.folder = nm.thumbs;
     t.name = nm.thumbPrefix + index;
     t.minBox = minBox;
+    t.oneSide = item.value("thumb", "") == "one";
+    t.fit = item.value("thumbFit", t.fit);
     if (back) {
       Layer b;
       b.folder = nm.back;
