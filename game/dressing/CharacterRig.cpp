@@ -1,6 +1,5 @@
 #include "game/dressing/CharacterRig.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "engine/content/SceneFile.hpp"
@@ -61,11 +60,10 @@ void CharacterRig::Awake() {
   if (table.contains("layers"))
     for (auto& [name, entry] : table["layers"].items()) orders_.emplace_back(name, entry.value("order", 0));
   if (table.contains("accFOverHair")) accFOverHairOrder_ = table["accFOverHair"].value("order", 5);
-  if (table.contains("accGBehind")) {
-    const eng::Json& behind = table["accGBehind"];
-    accGBehindOrder_ = behind.value("order", -21);
-    for (auto& n : behind.value("items", eng::Json::array()))
-      if (n.is_number_integer()) accGBehind_.push_back(n.get<int>());
+  for (auto& rule : table.value("itemOrders", eng::Json::array())) {
+    if (!rule.is_object() || !rule.contains("layer") || !rule["layer"].is_string()) continue;
+    for (auto& n : rule.value("items", eng::Json::array()))
+      if (n.is_number_integer()) itemOrders_.push_back({rule["layer"].get<std::string>(), n.get<int>(), rule.value("order", 0)});
   }
 
   eng::GameObject* root = gameObject();
@@ -129,10 +127,12 @@ void CharacterRig::BuildAccessoryLayers(const ClothesDB& db) {
     auto& layers = acc_[static_cast<size_t>(s)];
     layers.clear();
     for (size_t i = 0; i < list.size(); ++i) {
-      // Each accessory has its own layer, so a group can hang some items behind the figure.
+      // Each accessory has its own layer, so a group can hang wings behind the figure or clips over the hair.
       const int number = std::atoi(list[i].index.c_str());
-      const bool behind = category == 15 && std::find(accGBehind_.begin(), accGBehind_.end(), number) != accGBehind_.end();
-      auto* sr = makeLayer(group, base + std::to_string(i), behind ? accGBehindOrder_ : order);
+      int own = order;
+      for (const ItemOrder& r : itemOrders_)
+        if (r.layer == base && r.item == number) own = r.order;
+      auto* sr = makeLayer(group, base + std::to_string(i), own);
       sr->sprite = eng::Resources::LoadSprite(db.ImagePath(category, list[i].Image));
       sr->gameObject()->SetActive(false);
       layers.push_back(sr);

@@ -72,8 +72,11 @@ class CharacterRig : public eng::Behaviour {
   std::array<std::vector<eng::Ref<eng::SpriteRenderer>>, 6> acc_;
   std::vector<std::pair<std::string, int>> orders_;
   int accFOverHairOrder_ = 5;
-  std::vector<int> accGBehind_;  // accessory-G items drawn behind the figure (wings, tails)
-  int accGBehindOrder_ = -21;
+  struct ItemOrder {
+    std::string layer;
+    int item, order;
+  };
+  std::vector<ItemOrder> itemOrders_;  // accessories with an order of their own (wings behind, clips over the hair)
   bool accBuilt_ = false;
 };
 

@@ -340,23 +340,25 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
     for (double yy : {436.0, 462.0}) line(cr, {{kCx - 80, yy}, {kCx + 80, yy}}, k.a.shade, 4);
     for (int s : {1, -1}) line(cr, {{kCx + s * 150, 412}, {kCx + s * 190, 390}}, k.a.base, 5);
   } else if (kind == "stickers") {
-    for (int s : {1, -1}) paint(cr, [&](cairo_t* c) { heart(c, kCx + s * 128, 430, 16); }, k.a, kSmall);
-    paint(cr, [](cairo_t* c) { star(c, kCx + 150, 390, 12); }, k.b, kSmall);
+    // on the cheeks, inside the side locks of long hair
+    for (int s : {1, -1}) paint(cr, [&](cairo_t* c) { heart(c, kCx + s * 100, 436, 16); }, k.a, kSmall);
+    paint(cr, [](cairo_t* c) { star(c, kCx + 118, 400, 12); }, k.b, kSmall);
   } else if (kind == "facestars") {
-    for (auto [x, yy, r] : std::vector<std::tuple<double, double, double>>{{-140, 420, 14}, {-118, 448, 9}, {140, 418, 12}}) {
+    for (auto [x, yy, r] : std::vector<std::tuple<double, double, double>>{{-112, 424, 14}, {-94, 452, 9}, {112, 422, 12}}) {
       double sx = kCx + x, sy = yy, sr = r;  // lambdas capture plain variables, not bindings
       paint(cr, [&](cairo_t* c) { star(c, sx, sy, sr); }, k.a, kSmall);
     }
   } else if (kind == "catears" || kind == "bunnyears" || kind == "bearears" || kind == "horns") {
     ears(cr, kind == "catears" ? "cat" : kind == "bunnyears" ? "bunny" : kind == "bearears" ? "bear" : "horns", k);
   } else if (kind == "tiara") {
-    Shape t = blob({S(kCx - 110, 56), S(kCx - 70, 10), S(kCx - 36, 36), S(kCx, -30), S(kCx + 36, 36), S(kCx + 70, 10), S(kCx + 110, 56)});
+    Shape t = blob({S(kCx - 110, 26), S(kCx - 70, -20), S(kCx - 36, 6), S(kCx, -60), S(kCx + 36, 6), S(kCx + 70, -20), S(kCx + 110, 26)});
     paint(cr, t, derive(gold()), kAcc);
-    paint(cr, [](cairo_t* c) { heart(c, kCx, 14, 16); }, k.a, kSmall);
+    paint(cr, [](cairo_t* c) { heart(c, kCx, -16, 16); }, k.a, kSmall);
   } else if (kind == "flowercrown") {
     for (int i = 0; i < 9; ++i) {
-      double a = M_PI * (1.05 + 0.9 * i / 8.0);
-      double x = kCx + std::cos(a) * 200, yy = 150 + std::sin(a) * 120;
+      // a wreath along the top of the hair, where no fringe or side lock covers it
+      double a = M_PI * (1.12 + 0.76 * i / 8.0);
+      double x = kCx + std::cos(a) * 215, yy = 90 + std::sin(a) * 90;
       Pal p = i % 2 ? k.a : k.b;
       for (int q = 0; q < 5; ++q) {
         double aa = q * 2 * M_PI / 5;
@@ -382,10 +384,11 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
       paint(cr, circle(kCx, -6, 14), k.b, kSmall);
     }
   } else if (kind == "witchhat") {
-    Shape cone = blob({S(kCx - 150, 110), {kCx - 60, -40}, S(kCx + 120, -170), {kCx + 50, -10}, S(kCx + 150, 110)});
+    // Perched on the crown of the hair: it draws under the bangs, so its brim must clear them.
+    Shape cone = blob({S(kCx - 130, 40), {kCx - 50, -50}, S(kCx + 110, -112), {kCx + 46, -30}, S(kCx + 130, 40)});
     paint(cr, cone, k.a, {5, 14, 10, 6, true});
-    paint(cr, blob({S(kCx - 260, 150), {kCx, 84}, S(kCx + 260, 150), {kCx, 180}}), k.a, {5, 10, 0, 0, true});
-    paint(cr, roundRect(kCx - 146, 90, 292, 26, 8), k.b, kSmall);
+    paint(cr, blob({S(kCx - 250, 62), {kCx, 10}, S(kCx + 250, 62), {kCx, 90}}), k.a, {5, 10, 0, 0, true});
+    paint(cr, roundRect(kCx - 126, 14, 252, 24, 8), k.b, kSmall);
   } else if (kind == "eyepatch") {
     paint(cr, [](cairo_t* c) { heart(c, kCx - 80, 356, 46); }, k.a, kAcc);
     line(cr, {{kCx - 190, 300}, {kCx - 80, 320}, {kCx + 190, 250}}, k.a.line, 6);

@@ -170,11 +170,14 @@ public:
       if (chance(0.4))
         if (auto* e = pick(g, rng)) {
           std::string layer = std::string("Acc") + char(std::toupper(g[3])) + "_Front";
-          const json& behind = layers_.value("accGBehind", json::object());
-          const json items = behind.value("items", json::array());
           int n = itemNumber(nameIndex(e->value("Image", ""), 22));
-          bool back = std::string(g) == "accG" && std::find(items.begin(), items.end(), n) != items.end();
-          wear(out, g, *e, layer, "", back ? behind.value("order", -21) : order(layer));
+          int own = order(layer);
+          for (const json& rule : layers_.value("itemOrders", json::array())) {
+            const json items = rule.value("items", json::array());
+            if (rule.value("layer", "") == layer && std::find(items.begin(), items.end(), n) != items.end())
+              own = rule.value("order", own);
+          }
+          wear(out, g, *e, layer, "", own);
         }
     if (chance(0.6))
       if (auto* e = pick("accF", rng)) {

@@ -176,9 +176,13 @@ public:
       if (o <= top || o >= hair) error("layers", std::string(n) + " must sort between TopFront and HairFront");
     }
     if (f != 1) error("layers", "AccF_Front sorts at 1 (over the face, under the bangs)");
-    const json& behind = doc.value("accGBehind", json::object());
-    if (!behind.empty() && behind.value("order", 0) >= order("HairBack"))
-      error("accGBehind", "wings and tails sort behind HairBack");
+    for (const json& rule : doc.value("itemOrders", json::array())) {
+      std::string layer = rule.value("layer", "");
+      if (!l.contains(layer) || layer.rfind("Acc", 0) != 0 || layer == "AccF_Front")
+        error("itemOrders", "'" + layer + "' is not an accessory group's layer (accessory F has accFOverHair)");
+      if (!rule.contains("order") || !rule["order"].is_number_integer() || !rule.value("items", json()).is_array())
+        error("itemOrders", layer + ": needs \"items\" (item numbers) and an integer \"order\"");
+    }
     const json& over = doc.value("accFOverHair", json::object());
     if (over.value("order", 0) != 5) error("accFOverHair", "the hats 110 and 113 sort at 5");
     if (over.value("items", json::array()) != json::array({110, 113})) error("accFOverHair", "items must be [110, 113]");
