@@ -222,7 +222,9 @@ void HomeManager::setItemState() {
     if (list.empty()) continue;
     int k = std::max(0, GetIndexOfAllCategory(category - 1, itemIdx));
     int c = std::max(0, GetIndexOfAllColorList(category - 1, k, itemIdx));
-    r->ShowEntry(*db, category, EntryOf(list[static_cast<size_t>(k)], c));
+    const auto& entry = EntryOf(list[static_cast<size_t>(k)], c);
+    r->ShowEntry(*db, category, entry);
+    if (category == 3) ShowClosedEye(*r, entry.index);
     if (category == 3 && animEye) animEye->Play(IsNonBlinkingEye(itemIdx) ? "EyeBlink_idle" : "EyeBlink");
     if (category == 7) ExceptionHandling_OnePiece(itemIdx);
     if (category == 14) ExceptionHandling_AccF(itemIdx);
@@ -266,6 +268,16 @@ void HomeManager::ExceptionHandling_AccF(const std::string& idx) {
 }
 
 eng::Color HomeManager::GetBgColor(int num) { return game::GetBgColor(num); }
+
+// The blink shows the worn eye with its lid shut (one picture per eye item, whatever its colour).
+void HomeManager::ShowClosedEye(CharacterRig& r, const std::string& idx) {
+  eng::GameObject* closed = r.Eye ? r.Eye->gameObject()->FindChild("Closed") : nullptr;
+  auto* sr = closed ? closed->GetComponent<eng::SpriteRenderer>() : nullptr;
+  if (!sr) return;
+  sr->sprite = IsNonBlinkingEye(idx) ? eng::Sprite()
+                                     : eng::Resources::LoadSprite("coordi_list/eye_closed/Codi_Eye_Closed_Image_" +
+                                                                  idx.substr(0, idx.find('_')));
+}
 
 bool HomeManager::IsNonBlinkingEye(const std::string& idx) {
   for (const char* eye : kNonBlinkingEyes)

@@ -71,6 +71,7 @@ class HomeManager : public ScreenController<HomeManager> {
   eng::Color GetBgColor(int num);
   // Eyes that are closed or stylised do not blink.
   static bool IsNonBlinkingEye(const std::string& idx);
+  void ShowClosedEye(CharacterRig& r, const std::string& idx);
 
   // --- navigation
   void goShop();

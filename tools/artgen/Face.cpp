@@ -118,6 +118,32 @@ void openEye(cairo_t* cr, const EyeLook& e, const Pal& iris, double cx, double c
   if (e.shape == "sleepy") line(cr, {{lashPts[0].x, lashPts[0].y - 16}, {lashPts[2].x, lashPts[2].y - 20}, {lashPts[4].x, lashPts[4].y - 14}}, iris.line, 3);
 }
 
+// The same eye with its lid shut, for the blink: the upper lash line drops to a soft downward curve
+// between the eye's own corners and keeps its wing and lashes, so each eye blinks in its own style.
+void shutEye(cairo_t* cr, const EyeLook& e, double cx, double cy, int dir) {
+  std::vector<P> o = eyeOutline(e, 0, 0);
+  for (auto& p : o) p = {cx + p.x * dir, cy + p.y, p.sharp};
+  const P inner = o[0], outer = o[4];
+  const double drop = e.shape == "narrow" ? 10 : 16;
+  const double midX = (inner.x + outer.x) / 2, midY = std::max(inner.y, outer.y) + drop;
+  std::vector<P> lid = {{inner.x, inner.y}, {(inner.x + midX) / 2, midY - 3}, {midX, midY}, {(midX + outer.x) / 2, midY - 4},
+                        {outer.x, outer.y}};
+  line(cr, lid, kLash, e.lash == "thin" ? 6 : e.lash == "thick" ? 12 : 9);
+  if (e.lash == "wing" || e.lash == "lashes" || e.lash == "thick")
+    fill(cr, blob({S(outer.x - dir * 20, outer.y + 4), S(outer.x + dir * 18, outer.y - 10), S(outer.x - dir * 2, outer.y - 2)}), kLash);
+  // lashes hang from the shut lid
+  const int n = e.lash == "lashes" ? 4 : e.lash == "thin" ? 2 : 3;
+  for (int i = 0; i < n; ++i) {
+    const P& b = lid[size_t(1 + (i * 3) / n)];
+    double x = b.x + dir * (i - n / 2.0) * 8;
+    line(cr, {{x, b.y + 2}, {x + dir * 6, b.y + 16}}, kLash, 4);
+  }
+}
+
+void drawShutEyes(cairo_t* cr, const EyeLook& e) {
+  for (int dir : {1, -1}) shutEye(cr, e, kCx + dir * kEyeX, kEyeY, dir);
+}
+
 void closedArc(cairo_t* cr, double cx, double cy, int dir, bool happy) {
   if (happy) line(cr, {{cx - 40, cy + 12}, {cx, cy - 20}, {cx + 40, cy + 12}}, kLash, 9);
   else {
@@ -258,6 +284,13 @@ void addFace(Gen& g, const Recipes& r) {
   for (auto& it : r.eye.value("items", json::array())) {
     EyeLook e = readEye(it);
     addItem(g, "eye", it, [e](cairo_t* cr, const Colors& k) { drawEyes(cr, e, k); });
+    if (!e.special.empty()) continue;  // closed and stylised eyes never blink
+    // One shut picture per eye: the iris colour of a variant does not show with the lid down.
+    Layer shut;
+    shut.folder = "coordi_list/eye_closed";
+    shut.name = "Codi_Eye_Closed_Image_" + std::to_string(it.at("n").get<int>());
+    shut.draw = [e](cairo_t* cr) { drawShutEyes(cr, e); };
+    g.add(std::move(shut));
   }
   for (auto& it : r.eyebrow.value("items", json::array())) {
     json j = it;

@@ -174,6 +174,20 @@ TEST(HomeCharacter, DrawsTheCurrentSlotsLookWithTheBlinkRuleAndWritesNoLookKey) 
     game::CharacterRig& rig = *h.home->rig;
     EXPECT_EQ(h.home->animEye->currentState(), c.state);
     EXPECT_NE(rig.Eye->sprite.name().find(c.eye ? c.eye : "101_1"), std::string::npos) << rig.Eye->sprite.name();
+    // Mid-blink a blinking eye shows its own shut picture instead of the open one; a still eye never does.
+    eng::GameObject* shut = rig.Eye->gameObject()->FindChild("Closed");
+    ASSERT_NE(shut, nullptr);
+    h.frames(int(3.86f * 60) - 1);
+    const bool blinks = std::string(c.state) == "EyeBlink";
+    EXPECT_EQ(shut->activeSelf(), blinks);
+    EXPECT_EQ(rig.Eye->color.a, blinks ? 0.0f : 1.0f);
+    if (blinks) {
+      const std::string item = std::string(c.eye ? c.eye : "101_1").substr(0, 3);
+      EXPECT_EQ(shut->GetComponent<eng::SpriteRenderer>()->sprite.name(), "coordi_list/eye_closed/Codi_Eye_Closed_Image_" + item);
+    }
+    h.frames(10);
+    EXPECT_FALSE(shut->activeSelf()) << "the eye opens again";
+    EXPECT_EQ(rig.Eye->color.a, 1.0f);
     if (c.slot) {
       EXPECT_NE(rig.Onepiece->sprite.name().find("111_1"), std::string::npos);
       EXPECT_EQ(rig.TopFront->sprite.name(), "");
