@@ -208,6 +208,8 @@ void ClothesDB::CreateButtons(int i) {
     const bool priced = item.Type >= 2 && item.Type <= 4;
     b->itemValue->text = priced ? PriceShown(item.Price) : std::string();
     b->itemValue->gameObject()->SetActive(priced);
+    // A video tag has no price beside its icon: the icon takes the middle of the tag.
+    if (!priced && b->TagIcon) b->TagIcon->gameObject()->rect.anchoredPosition.x = 0;
   }
   b->isLock = item.isLock;
   if (auto* lock = go->FindChild("Lock")) lock->SetActive(item.isLock);
@@ -480,9 +482,14 @@ struct CatalogueTexts {
   const char* wantYouGetClothes;
   const char* alertContent;
   const char* alertOK;
+  const char* titles[7];  // all, video, game, coins, jewels, alert, reward
+  const char* play;
+  const char* shop;
 };
-const CatalogueTexts kKorean{"의상을 획득하시겠습니까?", "재화가 부족합니다.", "확인"};
-const CatalogueTexts kEnglish{"Would you like to acquire a costume?", "There is a shortage of wealth.", "OK"};
+const CatalogueTexts kKorean{"의상을 획득하시겠습니까?", "재화가 부족합니다.", "확인",
+                             {"의상 도감", "영상 보고 받기", "미니게임", "구매하기", "구매하기", "앗!", "획득!"}, "플레이", "상점"};
+const CatalogueTexts kEnglish{"Would you like to acquire a costume?", "There is a shortage of wealth.", "OK",
+                              {"Wardrobe", "Watch a video", "Mini-game", "Buy", "Buy", "Oops!", "Got it!"}, "Play", "Shop"};
 }  // namespace
 
 void ClothesDB::setLanguage() {
@@ -497,6 +504,10 @@ void ClothesDB::applyTexts() {
     if (*text) (*text)->text = strWantYouGetClothes;
   if (txtAlertContent) txtAlertContent->text = t.alertContent;
   if (txtAlertOK) txtAlertOK->text = t.alertOK;
+  for (size_t i = 0; i < txtTitles.size() && i < std::size(t.titles); ++i)
+    if (txtTitles[i]) txtTitles[i]->text = t.titles[i];
+  if (txtGetByGameBtn) txtGetByGameBtn->text = t.play;
+  if (txtShop) txtShop->text = t.shop;
 }
 
 // ---------------------------------------------------------------- reading the content

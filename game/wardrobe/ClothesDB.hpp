@@ -53,6 +53,10 @@ struct CatalogueLayout {
   eng::Ref<eng::ui::Text> txtGetByADContent, txtGetByGameContent, txtGetByMoneyContent, txtGetByGemContent;
   eng::Ref<eng::ui::Text> txtGetByMoneyBtn1, txtGetByMoneyBtn2, txtGetByGemBtn;
   eng::Ref<eng::ui::Text> txtAlertContent, txtAlertOK;
+  // Ribbon titles of the catalogue and of its popups (all, video, game, coins, jewels, alert, reward),
+  // the game popup's button and the shop button.
+  std::vector<eng::Ref<eng::ui::Text>> txtTitles;
+  eng::Ref<eng::ui::Text> txtGetByGameBtn, txtShop;
   eng::Ref<eng::ui::Image> imgGetItem;
 
   template <class T>
@@ -248,6 +252,9 @@ void CatalogueLayout::DescribeLayout(eng::TypeBuilder<T>& t) {
   t.template baseField<L>("txtGetByGemBtn", &L::txtGetByGemBtn);
   t.template baseField<L>("txtAlertContent", &L::txtAlertContent);
   t.template baseField<L>("txtAlertOK", &L::txtAlertOK);
+  t.template baseField<L>("txtTitles", &L::txtTitles);
+  t.template baseField<L>("txtGetByGameBtn", &L::txtGetByGameBtn);
+  t.template baseField<L>("txtShop", &L::txtShop);
   t.template baseField<L>("imgGetItem", &L::imgGetItem);
 }
 

@@ -178,6 +178,10 @@ TEST(CatalogueScreen, ButtonsShowTagPriceLockNewAndColourMarks) {
   auto* video = h.button(1, 2)->GetComponent<Item2>();
   EXPECT_EQ(video->TagIcon->sprite.name(), "ui/tags/tag_video");
   EXPECT_FALSE(video->itemValue->gameObject()->activeSelf());
+  EXPECT_EQ(video->TagIcon->gameObject()->rect.anchoredPosition.x, 0.0f) << "a lone video icon sits in the middle";
+  EXPECT_NE(jewels->TagIcon->gameObject()->rect.anchoredPosition.x, 0.0f) << "a priced tag keeps its icon beside the price";
+  for (const auto& title : h.db->txtTitles) EXPECT_FALSE(title->text.empty()) << title->gameObject()->path();
+  EXPECT_EQ(h.db->txtShop->text, "Shop");
   auto* owned = h.button(1, 0)->GetComponent<Item2>();
   EXPECT_FALSE(owned->Tag->activeSelf());
   EXPECT_FALSE(h.button(1, 0)->FindChild("Lock")->activeSelf());
