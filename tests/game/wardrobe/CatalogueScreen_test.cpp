@@ -186,7 +186,9 @@ TEST(CatalogueScreen, ButtonsShowTagPriceLockNewAndColourMarks) {
   EXPECT_FALSE(owned->Tag->activeSelf());
   EXPECT_FALSE(h.button(1, 0)->FindChild("Lock")->activeSelf());
   EXPECT_TRUE(h.button(1, 22)->FindChild("NewIcon")->activeSelf());
-  EXPECT_EQ(h.db->categoryNewCnt[0], 2);
+  int newHair = 0;
+  for (const auto& item : h.db->Hair) newHair += item.isNew;
+  EXPECT_EQ(h.db->categoryNewCnt[0], newHair);
   EXPECT_TRUE(h.db->CategoryNewBtns[0]->activeSelf());
 
   // Selecting a page shows it with its tab, clears the category's new key and scrolls to the top.
@@ -244,7 +246,8 @@ TEST(CatalogueAcquisition, MoneyItemsPayInCoinsOrJewels) {
     EXPECT_EQ(h.button(1, k.position)->FindChild("Lock")->activeSelf(), !k.granted) << k.what;
     EXPECT_EQ(h.shown("PopupReward"), k.granted) << k.what;
     EXPECT_EQ(h.shown("PopupAlert"), !k.granted) << k.what;
-    EXPECT_EQ(h.text("PopupAll/Panel/Counter/TotalCnt"), k.granted ? "13/25" : "12/25") << k.what;
+    const std::string total = "/" + std::to_string(h.db->Hair.size());
+    EXPECT_EQ(h.text("PopupAll/Panel/Counter/TotalCnt"), (k.granted ? "13" : "12") + total) << k.what;
     if (!k.granted) EXPECT_EQ(h.text("PopupAlert/Panel/Content"), "There is a shortage of wealth.");
     h.db->ClosePopup2();
     EXPECT_FALSE(h.db->isOpenPopup2);
@@ -339,7 +342,7 @@ TEST(CatalogueAcquisition, AGrantSurvivesARestart) {
     EXPECT_FALSE(h.db->Hair[1].isLock) << "owned after the restart";
     h.db->OpenCatalogue(1);
     EXPECT_FALSE(h.button(1, 1)->FindChild("Lock")->activeSelf());
-    EXPECT_EQ(h.text("PopupAll/Panel/Counter/TotalCnt"), "13/25");
+    EXPECT_EQ(h.text("PopupAll/Panel/Counter/TotalCnt"), "13/" + std::to_string(h.db->Hair.size()));
   }
   testing_support::removeTree(dir);
 }
