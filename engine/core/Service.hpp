@@ -27,6 +27,12 @@ class Service : public Behaviour {
     log::error("singleton", "no Singleton obj");
     return nullptr;
   }
+  // The registered instance or null, without searching the scene or logging: for callers to
+  // whom the service is optional.
+  static T* registered() {
+    World* w = World::currentOrNull();
+    return w ? static_cast<T*>(w->registeredService(typeid(T))) : nullptr;
+  }
 
  protected:
   bool engineBeforeAwake() final {

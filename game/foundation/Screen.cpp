@@ -1,10 +1,13 @@
 #include "game/foundation/Screen.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/LoadingSceneController.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/services/AdManager.hpp"
+#include "game/services/AdOverlayView.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -43,6 +46,10 @@ void Screen::PollBackKey() {
   if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
   // The overlay covers the screen while it loads the next one: nothing here may answer.
   if (LoadingSceneController::Busy()) return;
+  // Layers over every screen take the key first, the topmost one alone: the rewarded video and
+  // the consent form, then the ad service's notice.
+  if (eng::World* w = eng::World::currentOrNull(); w && AdOverlayView::TakeBackKey(*w)) return;
+  if (AdManager* ads = AdManager::registered(); ads && ads->TakeBackKey()) return;
   OnBackKey();
 }
 

@@ -225,6 +225,12 @@ void AdManager::OpenPopup(eng::GameObject* popup) {
   if (popup) popup->SetActive(true);
 }
 
+bool AdManager::TakeBackKey() {
+  if (!isOpenPopup || !CurrentPopup || !CurrentPopup->activeInHierarchy()) return false;
+  ClosePopup();
+  return true;
+}
+
 void AdManager::ClosePopup() {
   if (CurrentPopup) CurrentPopup->SetActive(false);
   CurrentPopup = nullptr;

@@ -49,6 +49,8 @@ class AdManager : public eng::Service<AdManager> {
   void setLanguage();
   void OpenPopup(eng::GameObject* popup);
   void ClosePopup();
+  // The back key while the service's notice is up closes it; false when none is open.
+  bool TakeBackKey();
   // The consent sequence; nothing in the game starts it by itself.
   void RequestConsent();
 

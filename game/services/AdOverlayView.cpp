@@ -88,6 +88,18 @@ void AdOverlayView::DeclineConsent() {
   if (auto* p = ads(world())) p->consent().answerForm(false);
 }
 
+bool AdOverlayView::TakeBackKey(eng::World& w) {
+  // The provider's own state, so the answer holds whether or not this view is on screen.
+  eng::RewardedAds* p = ads(w);
+  if (!p) return false;
+  const eng::VideoOverlay o = p->overlay();
+  if (o.visible) {
+    if (o.canClose) p->pressClose();
+    return true;
+  }
+  return p->consent().formVisible();
+}
+
 }  // namespace game
 
 ENG_COMPONENT_NAMED(game::AdOverlayView, AdOverlayView)

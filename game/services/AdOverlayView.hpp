@@ -24,6 +24,9 @@ class AdOverlayView : public eng::Service<AdOverlayView> {
   void PressVideo();
   void AgreeConsent();
   void DeclineConsent();
+  // The back key while the video or the consent form is up: it closes a video that may be closed
+  // and otherwise does nothing; false when neither is shown, so the screen beneath may answer.
+  static bool TakeBackKey(eng::World& w);
 
  protected:
   void Start() override;

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "game/hub/HubWorld.hpp"
 #include "support/ScreenWorld.hpp"
 
 namespace {
@@ -110,6 +111,35 @@ TEST(BackKey, IsIgnoredWhileTheLoadingScreenCoversTheScreen) {
   EXPECT_EQ(w.scene(), "Home");
   w.back();
   EXPECT_TRUE(w.active("Canvas/PopupExit")) << "once the overlay is gone the key answers again";
+}
+
+TEST(BackKey, TheVideoAndTheAdNoticeOverTheScreenTakeItFirst) {
+  test_support::HubWorld w;
+  ASSERT_TRUE(w.load("Home"));
+  const std::string reward = "Canvas/SafeArea/Panel/AttendanceButton", confirm = "Canvas/PopupDailyReward/Panel/OK";
+  // The first request finds no video loaded yet: the ad service's notice is on top.
+  ASSERT_TRUE(w.click(reward));
+  ASSERT_TRUE(w.click(confirm));
+  ASSERT_TRUE(w.active("Services/PopupCantShowAD"));
+  w.back();
+  EXPECT_FALSE(w.active("Services/PopupCantShowAD")) << "the back key closes the notice";
+  EXPECT_FALSE(w.active("Canvas/PopupExit")) << "and nothing beneath it";
+
+  w.seconds(1);
+  ASSERT_TRUE(w.click(reward));
+  ASSERT_TRUE(w.click(confirm));
+  w.frames(30);
+  ASSERT_TRUE(w.host->ads->overlay().visible);
+  w.back();
+  EXPECT_TRUE(w.host->ads->overlay().visible) << "a video that cannot be closed yet stays";
+  EXPECT_FALSE(w.active("Canvas/PopupExit"));
+  w.seconds(5.2);
+  w.back();
+  EXPECT_FALSE(w.host->ads->overlay().visible) << "once it may be closed, the back key closes it";
+  EXPECT_FALSE(w.active("Canvas/PopupExit"));
+  w.frames(2);
+  w.back();
+  EXPECT_TRUE(w.active("Canvas/PopupExit")) << "with nothing over it the screen answers again";
 }
 
 }  // namespace
