@@ -16,11 +16,12 @@ struct Key {
   const char* name;
   std::variant<std::string ServiceConfig::*, bool ServiceConfig::*, int> field;  // int: sibling app index
   bool address;
+  bool mayBeEmpty = false;  // an empty text stands for "as the default rule says"
 };
 
 const Key kKeys[] = {
     {"feedFlagUrl", &ServiceConfig::feedFlagUrl, true},
-    {"communityUrl", &ServiceConfig::communityUrl, true},
+    {"communityUrl", &ServiceConfig::communityUrl, true, true},
     {"siblingApp1Url", 0, true},
     {"siblingApp2Url", 1, true},
     {"siblingApp3Url", 2, true},
@@ -47,7 +48,7 @@ bool apply(const Key& key, const Json& value, ServiceConfig& out, const std::str
     return false;
   }
   std::string text = value.get<std::string>();
-  if (key.address && !isWebAddress(text)) {
+  if (key.address && !(key.mayBeEmpty && text.empty()) && !isWebAddress(text)) {
     problems.push_back(where + ": " + key.name + " must be an http or https address, not '" + printableAddress(text) + "'");
     return false;
   }

@@ -19,6 +19,8 @@ struct ServiceConfig {
   bool adsTestMode = true;  // use the test unit instead of the production one
 
   const std::string& rewardedUnit() const { return adsTestMode ? rewardedUnitTest : rewardedUnitProduction; }
+  // The community link: its own address when one is configured, else the feed flag's.
+  const std::string& communityAddress() const { return communityUrl.empty() ? feedFlagUrl : communityUrl; }
 };
 
 // Reads the defaults (every key required), then the user file (any key; absent is fine).

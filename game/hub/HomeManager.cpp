@@ -300,7 +300,7 @@ void HomeManager::MoveScene(std::string SceneName) {
 }
 
 void HomeManager::OpenLink1() {
-  if (eng::Host* host = hub::HostOf()) hub::OpenLinkIfOnline(host->services.communityUrl);
+  if (eng::Host* host = hub::HostOf()) hub::OpenLinkIfOnline(host->services.communityAddress());
 }
 
 // ---------------------------------------------------------------- the catalogue screen

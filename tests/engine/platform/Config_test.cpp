@@ -17,8 +17,8 @@ TEST(Config, TheShippedDefaultsAreCompleteAndSafe) {
   // The feed flag is fetched at every start: its placeholder is a closed port of this machine, so
   // no request leaves it. The rest are only opened in the browser, and never resolve.
   EXPECT_EQ(c.feedFlagUrl.rfind("http://127.0.0.1:", 0), 0u) << c.feedFlagUrl;
-  std::vector<std::string> addresses{c.communityUrl};
-  addresses.insert(addresses.end(), c.siblingAppUrls.begin(), c.siblingAppUrls.end());
+  EXPECT_EQ(c.communityAddress(), c.feedFlagUrl) << "the community lives at the feed flag's address";
+  std::vector<std::string> addresses(c.siblingAppUrls.begin(), c.siblingAppUrls.end());
   for (const auto& a : addresses) {
     EXPECT_TRUE(eng::isWebAddress(a)) << a;
     EXPECT_EQ(a.rfind("https://example.invalid/", 0), 0u) << a << " is not a placeholder";

@@ -240,6 +240,14 @@ TEST(HomeScreen, NavigationLeavesWhatTheNextScreenReads) {
     h.home->OpenLink1();
     EXPECT_EQ(h.host->recordingBrowser->opened(), std::vector<std::string>{"https://example.invalid/community"});
   }
+  {
+    Home h;  // no address of its own: the feed flag's
+    h.host->services.communityUrl = "";
+    h.host->services.feedFlagUrl = "https://example.invalid/feed";
+    h.enter();
+    h.home->OpenLink1();
+    EXPECT_EQ(h.host->recordingBrowser->opened(), std::vector<std::string>{"https://example.invalid/feed"});
+  }
 }
 
 TEST(HomeScreen, TextsFollowTheStoredLanguage) {

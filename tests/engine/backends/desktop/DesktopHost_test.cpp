@@ -20,7 +20,7 @@ TEST(DesktopHost, AHeadlessHostKeepsThePlayersFoldersAndBrowserOutOfIt) {
   auto host = eng::createDesktopHost(options, {dir / "data", "", "", dir / "none.json"}, true);
 
   EXPECT_FALSE(host->services.feedFlagUrl.empty()) << "the shipped identifiers are read";
-  EXPECT_TRUE(host->browser->open(host->services.communityUrl)) << "recorded, not launched";
+  EXPECT_TRUE(host->browser->open(host->services.communityAddress())) << "recorded, not launched";
   EXPECT_EQ(host->android->sdkLevel(), 29);
   EXPECT_FALSE(host->permissions->isGranted("android.permission.READ_EXTERNAL_STORAGE"));
   EXPECT_FALSE(host->device->isNetworkReachable());
