@@ -105,10 +105,29 @@ std::string storeValueText(const StoreEntry& e) {
   return {};
 }
 
-void dumpObject(const GameObject* go, int depth, std::string& out) {
+// How a canvas' reference pixels map to the screen: the scale of the outermost canvas.
+struct ScreenMap {
+  int screenW = 0, screenH = 0;
+  float scale = 0;  // 0: not inside a canvas
+};
+
+void dumpObject(const GameObject* go, int depth, std::string& out, ScreenMap map) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += go->name;
   if (!go->activeSelf()) out += " (inactive)";
+  if (map.scale == 0 && go->GetComponent<ui::Canvas>()) {
+    auto* scaler = go->GetComponent<ui::CanvasScaler>();
+    float s = scaler && scaler->enabled() ? scaler->scaleFor(map.screenW, map.screenH) : 1.0f;
+    map.scale = s > 0 ? s : 1.0f;
+  }
+  if (map.scale > 0 && go->hasRect) {
+    // Screen pixels with the origin at the top left, as a layout check reads them.
+    const Rect& r = go->rect.computed;
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    out += " rect=" + std::to_string(px(r.x * map.scale)) + "," +
+           std::to_string(px(map.screenH - (r.y + r.h) * map.scale)) + "," + std::to_string(px(r.w * map.scale)) + "," +
+           std::to_string(px(r.h * map.scale));
+  }
   for (auto& c : go->components()) {
     if (auto* t = dynamic_cast<const ui::Text*>(c.get())) out += " text=" + quote(t->text);
     else if (auto* im = dynamic_cast<const ui::Image*>(c.get())) out += im->sprite ? " image=" + im->sprite.name() : " image";
@@ -119,14 +138,15 @@ void dumpObject(const GameObject* go, int depth, std::string& out) {
     if (!c->enabled()) out += "(off)";
   }
   out += '\n';
-  for (auto& ch : go->children()) dumpObject(ch.get(), depth + 1, out);
+  for (auto& ch : go->children()) dumpObject(ch.get(), depth + 1, out, map);
 }
 
 }  // namespace
 
 std::string DumpTree(World& world) {
   std::string out = "scene " + world.scenes().activeSceneName() + "\n";
-  for (auto& r : world.roots()) dumpObject(r.get(), 1, out);
+  const Graphics& g = Graphics::of(world);
+  for (auto& r : world.roots()) dumpObject(r.get(), 1, out, {g.screenWidth, g.screenHeight, 0});
   return out;
 }
 

@@ -8,7 +8,8 @@
 //   clock +86400        jump the wall clock (seconds, + or -)
 //   set KEY int|float|text VALUE
 //   expect scene NAME | key KEY VALUE | active PATH | inactive PATH | text PATH "..." | log "..."
-//   shot NAME.png       the screen into the shots folder       dump (the tree on stdout)
+//   shot NAME.png       the screen into the shots folder       dump (the tree on stdout, with
+//                       every interface object's rect=x,y,w,h in screen pixels from the top left)
 //
 // A failed expect stops the run with status 1 and a message naming the line; a line that
 // cannot be understood stops it with status 2.

@@ -80,6 +80,16 @@ expect scene Other
   EXPECT_EQ(shot->height, 960);
 }
 
+TEST(ScriptDriver, TheDumpGivesEachInterfaceObjectsRectangleOnScreen) {
+  Driven d;
+  d.u.frames();
+  const std::string tree = DumpTree(d.u.world);
+  // A 540 x 960 screen shows the 1080 x 1920 canvas at half size; rectangles are screen pixels
+  // from the top left: x, y, width, height.
+  EXPECT_NE(tree.find("Go rect=195,430,150,100"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Status rect=70,75,400,50"), std::string::npos) << tree;
+}
+
 TEST(ScriptDriver, AFailureNamesItsLineAndStopsTheRun) {
   struct Case {
     const char* script;
