@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/internal/LineBreaks.hpp"
 
 namespace eng::ui {
 
@@ -25,23 +26,6 @@ bool isCombining(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
          c == 0x200D || c == 0xFE0F || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF);
 }
-bool isThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
-bool isThaiLeadingVowel(char32_t c) { return c >= 0x0E40 && c <= 0x0E44; }
-// Scripts written without spaces between words: a line may break between any two characters.
-bool isIdeographic(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x20000 && c <= 0x2FFFF);
-}
-// Closing punctuation never starts a line; opening punctuation never ends one.
-bool noBreakBefore(char32_t c) {
-  static const std::u32string s = U"、。，．：；？！）」』】〕〉》ー・…ゃゅょっぁぃぅぇぉャュョッァィゥェォ!?,.:;)]}%";
-  return s.find(c) != std::u32string::npos;
-}
-bool noBreakAfter(char32_t c) {
-  static const std::u32string s = U"（「『【〔〈《([{";
-  return s.find(c) != std::u32string::npos;
-}
-
 std::u32string decode(const std::string& utf8) {
   std::string valid = utf8::replace_invalid(utf8);
   std::u32string out;
@@ -288,18 +272,11 @@ TextSystem::Measured TextSystem::layout(const TextRequest& r, int px) {
       continue;
     }
     // Pieces that end at a break opportunity.
+    const std::vector<bool> breaks = LineBreakOpportunities(para, lang_);
     std::vector<std::u32string> pieces{{}};
     for (size_t i = 0; i < para.size(); ++i) {
-      char32_t c = para[i];
-      pieces.back() += c;
-      if (i + 1 == para.size()) break;
-      char32_t n = para[i + 1];
-      bool brk = false;
-      if (isSpace(c) && !isSpace(n)) brk = true;
-      else if (isCombining(n) || isSpace(n)) brk = false;
-      else if ((isIdeographic(c) || isIdeographic(n)) && !noBreakBefore(n) && !noBreakAfter(c)) brk = true;
-      else if (isThai(c) && isThai(n) && !isThaiLeadingVowel(c)) brk = true;
-      if (brk) pieces.emplace_back();
+      pieces.back() += para[i];
+      if (i + 1 < para.size() && breaks[i]) pieces.emplace_back();
     }
     std::u32string line;
     for (auto& piece : pieces) {
