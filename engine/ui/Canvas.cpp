@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
+#include <algorithm>
+
 #include "engine/core/World.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/internal/CanvasWalk.hpp"
@@ -15,14 +17,17 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
   t.field("uiScaleMode", &CanvasScaler::uiScaleMode);
   t.field("referenceResolution", &CanvasScaler::referenceResolution);
   t.field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  t.field("screenMatchMode", &CanvasScaler::screenMatchMode);
   t.field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 
 float CanvasScaler::scaleFor(int w, int h) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  const float byWidth = w / referenceResolution.x, byHeight = h / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
   float m = matchWidthOrHeight;
-  return (1 - m) * (w / referenceResolution.x) + m * (h / referenceResolution.y);
+  return (1 - m) * byWidth + m * byHeight;
 }
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {

@@ -37,6 +37,11 @@ class CanvasScaler : public Component {
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;  // 0: width decides, 1: height decides
+  // Expand: the canvas keeps at least the reference size both ways (the smaller of the two
+  // ratios decides), so a taller phone gets more height and a tablet more width, and nothing
+  // laid out for the reference falls off the screen. Otherwise matchWidthOrHeight blends.
+  enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float scaleFactor = 1;         // ConstantPixelSize
 
   static void Describe(TypeBuilder<CanvasScaler>& t);

@@ -24,6 +24,14 @@ TEST(CanvasScaler, ScaleIsTheLinearBlendOfTheTwoRatios) {
     s.matchWidthOrHeight = c.match;
     EXPECT_NEAR(s.scaleFor(c.w, c.h), c.scale, 1e-4) << c.w << "x" << c.h << " match " << c.match;
   }
+  // Expand keeps the whole reference canvas on screen: a tall phone gains height, a tablet width.
+  s.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  for (const Case& c : {Case{540, 1170, 0, 0.5f}, Case{768, 1024, 0, 0.5333f}, Case{1080, 1920, 0, 1.0f}}) {
+    const float scale = s.scaleFor(c.w, c.h);
+    EXPECT_NEAR(scale, c.scale, 1e-4) << c.w << "x" << c.h;
+    EXPECT_GE(c.w / scale + 0.01f, 1080.0f);
+    EXPECT_GE(c.h / scale + 0.01f, 1920.0f);
+  }
   s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   s.scaleFactor = 2;
   EXPECT_EQ(s.scaleFor(540, 960), 2);
