@@ -1,0 +1,65 @@
+#include "game/dressing/LookHistory.hpp"
+
+#include "game/dressing/LookModel.hpp"
+#include "game/wardrobe/Categories.hpp"
+
+namespace game {
+
+LookSnapshot ReadLook(const eng::Store& store, const ClothesDB& db, const std::string& prefix) {
+  LookSnapshot look;
+  for (const CategoryInfo& info : kCategories) {
+    const std::string fallback(info.fallback);
+    if (!info.multiSelect) {
+      const std::string key = LookKey(prefix, info.number);
+      look[key] = store.GetString(key, fallback);
+      continue;
+    }
+    const size_t items = db.List(info.number).size();
+    for (size_t i = 0; i < items; ++i) {
+      const std::string key = LookKey(prefix, info.number, static_cast<int>(i));
+      look[key] = store.GetString(key, fallback);
+    }
+  }
+  return look;
+}
+
+bool WriteLook(eng::Store& store, const LookSnapshot& look) {
+  bool changed = false;
+  for (const auto& [key, value] : look) {
+    if (store.HasKey(key) && store.GetString(key, "") == value) continue;
+    store.SetString(key, value);
+    changed = true;
+  }
+  if (changed) store.Save();
+  return changed;
+}
+
+void LookHistory::Record(const LookSnapshot& before, const LookSnapshot& after) {
+  if (before == after) return;
+  undo_.push_back(before);
+  while (undo_.size() > depth_) undo_.pop_front();
+  redo_.clear();
+}
+
+std::optional<LookSnapshot> LookHistory::Undo(const LookSnapshot& current) {
+  if (undo_.empty()) return std::nullopt;
+  LookSnapshot back = std::move(undo_.back());
+  undo_.pop_back();
+  redo_.push_back(current);
+  return back;
+}
+
+std::optional<LookSnapshot> LookHistory::Redo(const LookSnapshot& current) {
+  if (redo_.empty()) return std::nullopt;
+  LookSnapshot next = std::move(redo_.back());
+  redo_.pop_back();
+  undo_.push_back(current);
+  return next;
+}
+
+void LookHistory::Clear() {
+  undo_.clear();
+  redo_.clear();
+}
+
+}  // namespace game
