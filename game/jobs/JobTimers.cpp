@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/WallClock.hpp"
 #include "engine/platform/Store.hpp"
 #include "game/foundation/BinaryDate.hpp"
 
@@ -116,7 +115,7 @@ void JobTimers::writePhase(int n) {
 // ---------------------------------------------------------------- the store
 
 bool JobTimers::LoadAppQuitTime() {
-  const int64_t now = clock_.nowMicros();
+  const int64_t now = now_();
   quitTimeKnown_ = false;
   appQuitTime_ = now;
   if (!store_.HasKey("AppQuitTime")) return true;
@@ -134,7 +133,7 @@ bool JobTimers::LoadAppQuitTime() {
 
 int64_t JobTimers::elapsedSeconds() const {
   // Real seconds between two instants: a change of time zone or daylight saving moves neither.
-  return (clock_.nowMicros() - appQuitTime_) / 1000000;
+  return (now_() - appQuitTime_) / 1000000;
 }
 
 bool JobTimers::LoadWorkInfo() {
@@ -188,7 +187,7 @@ bool JobTimers::LoadWorkInfo() {
 }
 
 bool JobTimers::SaveAppQuitTime() {
-  const int64_t now = clock_.nowMicros();
+  const int64_t now = now_();
   store_.SetString("AppQuitTime", BinaryDateText(now));
   for (int n = 1; n <= kJobs; ++n) {
     const Job& j = job(n);

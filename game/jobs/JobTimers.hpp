@@ -17,10 +17,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace eng {
 class Store;
-class WallClock;
 }  // namespace eng
 
 namespace game {
@@ -42,7 +43,9 @@ class JobTimers {
  public:
   static constexpr int kJobs = 4;
 
-  JobTimers(eng::Store& store, const eng::WallClock& clock) : store_(store), clock_(clock) {}
+  // nowMicros: the wall clock, microseconds since the epoch (UTC).
+  using Clock = std::function<int64_t()>;
+  JobTimers(eng::Store& store, Clock nowMicros) : store_(store), now_(std::move(nowMicros)) {}
 
   JobSettings settings;
 
@@ -103,7 +106,7 @@ class JobTimers {
   int64_t elapsedSeconds() const;
 
   eng::Store& store_;
-  const eng::WallClock& clock_;
+  Clock now_;
   std::array<Job, kJobs> jobs_{};
   int64_t appQuitTime_ = 0;
   bool quitTimeKnown_ = false;

@@ -24,7 +24,9 @@ void TimeJobManager::Awake() {
     eng::log::error("TimeJobManager", "no store: the jobs cannot keep their time");
     return;
   }
-  timers_.emplace(*world().store, world().wallClock());
+  // The clock is asked each time: a test or the command line may set another one later.
+  eng::World* w = &world();
+  timers_.emplace(*w->store, [w] { return w->wallClock().nowMicros(); });
   applySettings();
 }
 
