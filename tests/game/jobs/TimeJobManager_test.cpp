@@ -1,13 +1,21 @@
-// The timers service with the real job screen: countdowns on game time, and the time away
-// credited once when the app comes back.
+// The timers service with the real job screen: countdowns on game time, the time away
+// credited once when the app comes back, and a shift that outlives the program.
 #include "game/jobs/TimeJobManager.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/core/WallClock.hpp"
+#include "game/foundation/BinaryDate.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/jobs/JobTimers.hpp"
 #include "support/ScreenWorld.hpp"
+#include "support/TempFolder.hpp"
 #include "support/TzScope.hpp"
 
 namespace {
@@ -72,4 +80,66 @@ TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {
   w.clock->jump(20);
   w.world.SendApplicationFocus(true);
   EXPECT_EQ(w.timers().remain(4), 40);
+}
+
+// ---------------------------------------------------------------- the real program, relaunched
+
+namespace {
+
+int runProgram(const std::string& args, std::string* output = nullptr) {
+  test::TempFolder out;
+  std::string cmd = std::string("TZ=UTC SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE + "' " + args + " > '" +
+                    (out / "log").string() + "' 2>&1";
+  int raw = std::system(cmd.c_str());
+  if (output) {
+    std::ifstream in(out / "log");
+    output->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void writeScript(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+// The local time `seconds` after the moment the last run stored as its leaving, to the millisecond.
+std::string nowAfterLeaving(const std::filesystem::path& data, double seconds) {
+  std::string text;
+  if (runProgram("prefs --data-dir '" + data.string() + "' get AppQuitTime", &text) != 0) return "(no AppQuitTime)";
+  auto binary = game::ParseBinaryDateText(text.substr(0, text.find_first_of("\r\n")));
+  if (!binary) return "(unreadable AppQuitTime: " + text + ")";
+  int64_t micros = game::FromBinaryDate(*binary) + static_cast<int64_t>(seconds * 1e6);
+  micros = (micros + 999) / 1000 * 1000;  // whole milliseconds, never short of the gap
+  test_support::TzScope utc("UTC");
+  eng::LocalDateTime t = eng::WallClock::toLocal(micros);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+  return buf;
+}
+
+}  // namespace
+
+TEST(TimeJobManager, AShiftClosedMidWorkResumesAsWorkAfterARelaunch) {
+  test::TempFolder tmp;
+  const std::filesystem::path data = tmp / "data";
+  const std::string common = " --data-dir '" + data.string() + "' --shots '" + (tmp / "shots").string() + "'";
+  const std::string card = "Canvas/SafeArea/Pages/Board/ModelCard/";
+
+  // Five seconds into the Model's 72 and the app is closed.
+  writeScript(tmp / "start.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\ntap " + card +
+                                        "Work\ntap Canvas/PopupModel/Panel/OK\nwait 5\nexpect text " + card +
+                                        "RemainingTime/Text \"01:07\"\n");
+  std::string log;
+  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "start.script").string() + "' --fresh --now 2025-03-14T09:30:00" + common, &log), 0) << log;
+
+  // Ten seconds later it still works, ten seconds shorter; after ten hours its pay waits.
+  writeScript(tmp / "later.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect text " + card +
+                                        "RemainingTime/Text \"00:57\"\nexpect inactive " + card + "WaitingTime\n");
+  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "later.script").string() + "' --now " + nowAfterLeaving(data, 10) + common, &log), 0)
+      << log;
+
+  writeScript(tmp / "next_day.script", "#! --scene Home\nset CoinAmount int 0\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect active " +
+                                           card + "Reward\ntap " + card + "Reward\nexpect key CoinAmount 1000\nshot collected.png\n");
+  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "next_day.script").string() + "' --now " + nowAfterLeaving(data, 36000) + common, &log), 0)
+      << log;
 }
