@@ -46,7 +46,7 @@ void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
 #undef VESTORA_JOB_TEXTS
   t.field("txtModelContent", &WorkManager::txtModelContent).field("txtModelOK", &WorkManager::txtModelOK);
   t.field("txtModelCancel", &WorkManager::txtModelCancel).field("txtWorkLength", &WorkManager::txtWorkLength);
-  t.field("PopupModel", &WorkManager::PopupModel);
+  t.field("PopupModel", &WorkManager::PopupModel).field("PayBadge", &WorkManager::PayBadge);
   t.field("GetEffect", &WorkManager::GetEffect).field("txtGetAmount", &WorkManager::txtGetAmount);
   t.field("jewelAmountLabel", &WorkManager::jewelAmountLabel).field("coinAmountLabel", &WorkManager::coinAmountLabel);
   t.field("hintAmountLabel", &WorkManager::hintAmountLabel).field("colorPassAmountLabel", &WorkManager::colorPassAmountLabel);
@@ -169,6 +169,11 @@ void WorkManager::ShowJob(int n) {
   show(LockCover, i, p == JobPhase::Resting || lockedBySlot);
   if (p == JobPhase::Working || p == JobPhase::Resting)
     if (eng::ui::Text* t = countdownText(n - 1, p == JobPhase::Working)) t->text = Util::secToTimeText(timers->remain(n));
+  if (PayBadge) {
+    bool owed = false;
+    for (int job = 1; job <= JobTimers::kJobs; ++job) owed = owed || timers->phase(job) == JobPhase::PayWaiting;
+    PayBadge->SetActive(owed);
+  }
 }
 
 // ---------------------------------------------------------------- navigation and language

@@ -43,6 +43,8 @@ class WorkManager : public eng::SceneInstance<WorkManager>, public Screen {
   eng::Ref<eng::ui::Text> txtModelContent, txtModelOK, txtModelCancel;
   std::vector<eng::Ref<eng::ui::Text>> txtWorkLength;  // each card's work length, from the timers' settings
   eng::Ref<eng::GameObject> PopupModel;
+  // A dot on the board's tab while some pay waits, so it is seen from the other page too.
+  eng::Ref<eng::GameObject> PayBadge;
   // The collect effect: the coins just paid.
   eng::Ref<eng::GameObject> GetEffect;
   eng::Ref<eng::ui::Text> txtGetAmount;
