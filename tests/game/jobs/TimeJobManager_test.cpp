@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/WallClock.hpp"
@@ -15,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/jobs/JobTimers.hpp"
 #include "support/ScreenWorld.hpp"
+#include "support/RunProgram.hpp"
 #include "support/TempFolder.hpp"
 #include "support/TzScope.hpp"
 
@@ -86,17 +84,7 @@ TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {
 
 namespace {
 
-int runProgram(const std::string& args, std::string* output = nullptr) {
-  test::TempFolder out;
-  std::string cmd = std::string("TZ=UTC SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE + "' " + args + " > '" +
-                    (out / "log").string() + "' 2>&1";
-  int raw = std::system(cmd.c_str());
-  if (output) {
-    std::ifstream in(out / "log");
-    output->assign(std::istreambuf_iterator<char>(in), {});
-  }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using test_support::RunProgram;
 
 void writeScript(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file) << text;
@@ -105,7 +93,7 @@ void writeScript(const std::filesystem::path& file, const std::string& text) {
 // The local time `seconds` after the moment the last run stored as its leaving, to the millisecond.
 std::string nowAfterLeaving(const std::filesystem::path& data, double seconds) {
   std::string text;
-  if (runProgram("prefs --data-dir '" + data.string() + "' get AppQuitTime", &text) != 0) return "(no AppQuitTime)";
+  if (RunProgram("prefs --data-dir '" + data.string() + "' get AppQuitTime", &text) != 0) return "(no AppQuitTime)";
   auto binary = game::ParseBinaryDateText(text.substr(0, text.find_first_of("\r\n")));
   if (!binary) return "(unreadable AppQuitTime: " + text + ")";
   int64_t micros = game::FromBinaryDate(*binary) + static_cast<int64_t>(seconds * 1e6);
@@ -130,16 +118,16 @@ TEST(TimeJobManager, AShiftClosedMidWorkResumesAsWorkAfterARelaunch) {
                                         "Work\ntap Canvas/PopupModel/Panel/OK\nwait 5\nexpect text " + card +
                                         "RemainingTime/Text \"01:07\"\n");
   std::string log;
-  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "start.script").string() + "' --fresh --now 2025-03-14T09:30:00" + common, &log), 0) << log;
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "start.script").string() + "' --fresh --now 2025-03-14T09:30:00" + common, &log), 0) << log;
 
   // Ten seconds later it still works, ten seconds shorter; after ten hours its pay waits.
   writeScript(tmp / "later.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect text " + card +
                                         "RemainingTime/Text \"00:57\"\nexpect inactive " + card + "WaitingTime\n");
-  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "later.script").string() + "' --now " + nowAfterLeaving(data, 10) + common, &log), 0)
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "later.script").string() + "' --now " + nowAfterLeaving(data, 10) + common, &log), 0)
       << log;
 
   writeScript(tmp / "next_day.script", "#! --scene Home\nset CoinAmount int 0\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect active " +
                                            card + "Reward\ntap " + card + "Reward\nexpect key CoinAmount 1000\nshot collected.png\n");
-  ASSERT_EQ(runProgram("--headless --script '" + (tmp / "next_day.script").string() + "' --now " + nowAfterLeaving(data, 36000) + common, &log), 0)
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "next_day.script").string() + "' --now " + nowAfterLeaving(data, 36000) + common, &log), 0)
       << log;
 }
