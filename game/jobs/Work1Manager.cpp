@@ -66,7 +66,7 @@ void Work1Manager::Start() {
   hour = DayHourStamp(now).substr(8);
   readTodayCounts();
   BeforeScene::Record(kSceneWork1);
-  ShowPage(0);
+  showPage(0);
 }
 
 void Work1Manager::showBalances() {
@@ -128,6 +128,11 @@ void Work1Manager::StartWork(int num) {
 // ---------------------------------------------------------------- pages
 
 void Work1Manager::ShowPage(int page) {
+  Navigation::PlayClick();
+  showPage(page);
+}
+
+void Work1Manager::showPage(int page) {
   if (page < 0 || page >= static_cast<int>(Pages.size())) return;
   for (size_t i = 0; i < Pages.size(); ++i) {
     const bool on = static_cast<int>(i) == page;

@@ -50,7 +50,7 @@ class Work1Manager : public ScreenController<Work1Manager> {
   // --- the mini-game jobs: 1 the card game, 2 the memory quiz
   void StartWork(int num);
 
-  // --- pages
+  // --- pages: the tabs' button (with the click)
   void ShowPage(int page);
 
   void goBack();
@@ -64,6 +64,7 @@ class Work1Manager : public ScreenController<Work1Manager> {
 
  private:
   void readTodayCounts();
+  void showPage(int page);
   void showBalances();
 };
 

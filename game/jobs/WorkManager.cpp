@@ -32,7 +32,7 @@ void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
   t.field("RestaurantRewardCoin", &WorkManager::RestaurantRewardCoin).field("ModelRewardCoin", &WorkManager::ModelRewardCoin);
   t.field("btnWork", &WorkManager::btnWork).field("remainingTime", &WorkManager::remainingTime);
   t.field("btnReward", &WorkManager::btnReward).field("waitingTime", &WorkManager::waitingTime);
-  t.field("LockCover", &WorkManager::LockCover).field("txtToday", &WorkManager::txtToday);
+  t.field("LockCover", &WorkManager::LockCover);
 #define VESTORA_JOB_TEXTS(Job)                                                                                \
   t.field("txt" #Job "Title", &WorkManager::txt##Job##Title).field("txt" #Job "Pay", &WorkManager::txt##Job##Pay); \
   t.field("txt" #Job "Work", &WorkManager::txt##Job##Work);                                                    \

@@ -29,8 +29,8 @@ class WorkManager : public eng::SceneInstance<WorkManager>, public Screen {
   int ModelRewardCoin = 1000;
 
   // --- the cards, by card index (job number minus 1)
+  // No "TODAY" count here: the shift count starts over after every rest, which is no day's count.
   std::vector<eng::Ref<eng::GameObject>> btnWork, remainingTime, btnReward, waitingTime, LockCover;
-  std::vector<eng::Ref<eng::ui::Text>> txtToday;  // unused by this layout: a shift count per rest reads oddly as "today"
 
   // --- texts
   std::string playLang;
