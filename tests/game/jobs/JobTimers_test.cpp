@@ -178,3 +178,15 @@ TEST(JobTimers, StoredCountsAndPayFlagsLoadAsTheyMeanIt) {
   EXPECT_TRUE(j.timers.CheckWorkableState1());  // jobs 1 and 3 have a shift left
   EXPECT_TRUE(j.timers.Collect(4));
 }
+
+TEST(JobTimers, AFailedSaveIsLoggedAndTheShiftStillRuns) {
+  test_support::LogCapture log;
+  Jobs j;
+  j.store.FailNextSave();
+  EXPECT_FALSE(j.timers.Start(1));  // reported, not hidden
+  EXPECT_TRUE(log.has("TimeJobManager", "SaveAppQuitTime"));
+  EXPECT_EQ(j.timers.phase(1), JobPhase::Working);
+  j.seconds(2);
+  EXPECT_TRUE(j.timers.SaveAppQuitTime());  // the store kept the values and writes them now
+  EXPECT_EQ(std::get<int32_t>(*j.store.SavedValue("WorkingTime1")), 4);
+}
