@@ -74,7 +74,12 @@ TEST(JobTimers, FirstSlotJobsTakeTurnsWhileTheModelHasItsOwnSlot) {
   j.seconds(16);
   EXPECT_EQ(j.timers.phase(3), JobPhase::PayWaiting);
   EXPECT_EQ(j.timers.phase(4), JobPhase::Working);  // the end of job 3 leaves the second slot alone
-  EXPECT_TRUE(j.timers.Start(2));                    // the first slot is free again
+  j.seconds(40);
+  EXPECT_TRUE(j.timers.Start(2));  // the first slot is free again
+  j.seconds(16);
+  EXPECT_EQ(j.timers.phase(4), JobPhase::PayWaiting);
+  EXPECT_EQ(j.timers.phase(2), JobPhase::Working);  // and the Model's end leaves the first slot alone
+  EXPECT_TRUE(j.timers.isWorking1timeJob());
 }
 
 TEST(JobTimers, CollectingRestsTheJobOnceAndTheRestEndFreesIt) {
