@@ -313,6 +313,19 @@ int ScriptDriver::runLine(const Line& line) {
     fake->jump(s);
     return 0;
   }
+  if (cmd == "background" || cmd == "foreground") {
+    // As a phone reports it: leaving loses the focus, then pauses; coming back resumes, then focuses.
+    if (t.size() != 1) return fail(line, 2, "usage: " + cmd);
+    if (cmd == "background") {
+      w.SendApplicationFocus(false);
+      w.SendApplicationPause(true);
+    } else {
+      w.SendApplicationPause(false);
+      w.SendApplicationFocus(true);
+    }
+    frames(1);
+    return 0;
+  }
   if (cmd == "set") {
     if (t.size() < 4) return fail(line, 2, "usage: set KEY int|float|text VALUE");
     if (!w.store) return fail(line, 2, "no store");

@@ -6,6 +6,7 @@
 //   tap-at X Y          reference pixels (1080 x 1920, origin top-left)
 //   back                the back key                           scene NAME
 //   clock +86400        jump the wall clock (seconds, + or -)
+//   background          the app leaves the foreground (focus lost, paused)   foreground  it comes back
 //   set KEY int|float|text VALUE
 //   expect scene NAME | key KEY VALUE | active PATH | inactive PATH | text PATH "..." | log "..."
 //   shot NAME.png       the screen into the shots folder       dump (the tree on stdout, with

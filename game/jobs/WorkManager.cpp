@@ -1,0 +1,200 @@
+#include "game/jobs/WorkManager.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/jobs/TimeJobManager.hpp"
+#include "game/services/SoundManager.hpp"
+
+namespace game {
+
+namespace {
+struct BoardTexts {
+  const char *cafe, *bakery, *restaurant, *model, *work, *reward, *modelContent, *modelOK, *modelCancel;
+};
+const BoardTexts kKorean{"카페", "베이커리", "레스토랑", "모델", "알바하기", "보상수령", "광고를 보고 시작 하시겠습니까?", "확인", "취소"};
+const BoardTexts kEnglish{"Coffee Shop", "Bakery", "Restaurant", "Model", "Part-Time\nJob", "Reward",
+                          "Would you like to start by looking at the AD?", "OK", "Cancel"};
+
+void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+void show(const std::vector<eng::Ref<eng::GameObject>>& v, size_t i, bool on) {
+  if (i < v.size() && v[i]) v[i]->SetActive(on);
+}
+}  // namespace
+
+void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
+  DescribeScreen(t);
+  t.field("CafeRewardCoin", &WorkManager::CafeRewardCoin).field("BakeryRewardCoin", &WorkManager::BakeryRewardCoin);
+  t.field("RestaurantRewardCoin", &WorkManager::RestaurantRewardCoin).field("ModelRewardCoin", &WorkManager::ModelRewardCoin);
+  t.field("btnWork", &WorkManager::btnWork).field("remainingTime", &WorkManager::remainingTime);
+  t.field("btnReward", &WorkManager::btnReward).field("waitingTime", &WorkManager::waitingTime);
+  t.field("LockCover", &WorkManager::LockCover);
+#define VESTORA_JOB_TEXTS(Job)                                                                                \
+  t.field("txt" #Job "Title", &WorkManager::txt##Job##Title).field("txt" #Job "Pay", &WorkManager::txt##Job##Pay); \
+  t.field("txt" #Job "Work", &WorkManager::txt##Job##Work);                                                    \
+  t.field("txt" #Job "RemainingTime", &WorkManager::txt##Job##RemainingTime);                                  \
+  t.field("txt" #Job "Reward", &WorkManager::txt##Job##Reward);                                                \
+  t.field("txt" #Job "WaitingTime", &WorkManager::txt##Job##WaitingTime);
+  VESTORA_JOB_TEXTS(Cafe)
+  VESTORA_JOB_TEXTS(Bakery)
+  VESTORA_JOB_TEXTS(Restaurant)
+  VESTORA_JOB_TEXTS(Model)
+#undef VESTORA_JOB_TEXTS
+  t.field("txtModelContent", &WorkManager::txtModelContent).field("txtModelOK", &WorkManager::txtModelOK);
+  t.field("txtModelCancel", &WorkManager::txtModelCancel).field("txtWorkLength", &WorkManager::txtWorkLength);
+  t.field("PopupModel", &WorkManager::PopupModel).field("PayBadge", &WorkManager::PayBadge);
+  t.field("GetEffect", &WorkManager::GetEffect).field("txtGetAmount", &WorkManager::txtGetAmount);
+  t.field("jewelAmountLabel", &WorkManager::jewelAmountLabel).field("coinAmountLabel", &WorkManager::coinAmountLabel);
+  t.field("hintAmountLabel", &WorkManager::hintAmountLabel).field("colorPassAmountLabel", &WorkManager::colorPassAmountLabel);
+  t.field("itemPassAmountLabel", &WorkManager::itemPassAmountLabel);
+  t.op("Start1Job", &WorkManager::Start1Job).op("Start2Job", &WorkManager::Start2Job);
+  t.op("ShowADfor2Job", &WorkManager::ShowADfor2Job).op("GetReward", &WorkManager::GetReward);
+  t.op("goBack", &WorkManager::goBack).op("goShop", &WorkManager::goShop);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void WorkManager::Start() {
+  showBalances();
+  setText(txtCafePay, std::to_string(CafeRewardCoin));
+  setText(txtBakeryPay, std::to_string(BakeryRewardCoin));
+  setText(txtRestaurantPay, std::to_string(RestaurantRewardCoin));
+  setText(txtModelPay, std::to_string(ModelRewardCoin));
+  playLang = ChooseLanguage(DeviceMapping::KoreanEnglish);
+  setLanguage();
+  if (TimeJobManager* jobs = TimeJobManager::instance()) {
+    if (JobTimers* timers = jobs->timers())
+      for (size_t i = 0; i < txtWorkLength.size(); ++i)
+        setText(txtWorkLength[i], Util::secToTimeText(timers->workLength(static_cast<int>(i) + 1)));
+    jobs->LoadWorkInfo();  // every card as its job stands now
+  }
+  if (GetEffect) GetEffect->SetActive(false);
+}
+
+void WorkManager::showBalances() {
+  Util* util = Util::instance();
+  if (!util) return;
+  setText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+  setText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+}
+
+// ---------------------------------------------------------------- starting
+
+void WorkManager::Start1Job(int num) {
+  if (num < 0 || num > 2) return;
+  TimeJobManager* jobs = TimeJobManager::instance();
+  if (!jobs || !jobs->OnClickWorkStart(num + 1)) return;  // the slot works already, or the job is not ready
+  Navigation::PlayClick();
+}
+
+void WorkManager::Start2Job(int num) {
+  if (num != 3) return;
+  TimeJobManager* jobs = TimeJobManager::instance();
+  if (!jobs || !jobs->OnClickWorkStart(4)) return;
+  Navigation::PlayClick();
+}
+
+void WorkManager::ShowADfor2Job() {
+  // The game has no video for this job, so confirming starts it straight away.
+  eng::log::info("WorkManager", "ShowADfor2Job");
+  ClosePopup();
+  Start2Job(3);
+}
+
+// ---------------------------------------------------------------- collecting
+
+int WorkManager::RewardCoin(int num) const {
+  switch (num) {
+    case 0: return CafeRewardCoin;
+    case 1: return BakeryRewardCoin;
+    case 2: return RestaurantRewardCoin;
+    case 3: return ModelRewardCoin;
+    default: return 0;
+  }
+}
+
+void WorkManager::GetReward(int num) {
+  if (num < 0 || num > 3) return;
+  TimeJobManager* jobs = TimeJobManager::instance();
+  // The pay goes out once: a second tap finds the job resting.
+  if (!jobs || !jobs->Collect(num + 1)) return;
+  JobTimers* timers = jobs->timers();
+  workCnt = timers ? timers->todayCount(num + 1) : 0;
+  const int pay = RewardCoin(num);
+  if (Util* util = Util::instance()) util->AddCoin(pay);
+  showBalances();
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->GetItem);
+  if (GetEffect) {
+    setText(txtGetAmount, "+" + std::to_string(pay));
+    GetEffect->SetActive(true);
+    CancelInvoke();
+    Invoke([this] { HideEffect(); }, 1.5f);
+  }
+}
+
+void WorkManager::HideEffect() {
+  if (GetEffect) GetEffect->SetActive(false);
+}
+
+// ---------------------------------------------------------------- showing a card
+
+eng::ui::Text* WorkManager::countdownText(int card, bool working) const {
+  switch (card) {
+    case 0: return working ? txtCafeRemainingTime.get() : txtCafeWaitingTime.get();
+    case 1: return working ? txtBakeryRemainingTime.get() : txtBakeryWaitingTime.get();
+    case 2: return working ? txtRestaurantRemainingTime.get() : txtRestaurantWaitingTime.get();
+    case 3: return working ? txtModelRemainingTime.get() : txtModelWaitingTime.get();
+    default: return nullptr;
+  }
+}
+
+void WorkManager::ShowJob(int n) {
+  TimeJobManager* jobs = TimeJobManager::instance();
+  JobTimers* timers = jobs ? jobs->timers() : nullptr;
+  if (!timers || n < 1 || n > JobTimers::kJobs) return;
+  const size_t i = static_cast<size_t>(n - 1);
+  const JobPhase p = timers->phase(n);
+  show(btnWork, i, p == JobPhase::Ready);
+  show(remainingTime, i, p == JobPhase::Working);
+  show(btnReward, i, p == JobPhase::PayWaiting);
+  show(waitingTime, i, p == JobPhase::Resting);
+  // A resting card is covered; so are the other first-slot cards while one of them works.
+  const int busy = timers->firstSlotJob();
+  const bool lockedBySlot = n <= 3 && busy != 0 && busy != n;
+  show(LockCover, i, p == JobPhase::Resting || lockedBySlot);
+  if (p == JobPhase::Working || p == JobPhase::Resting)
+    if (eng::ui::Text* t = countdownText(n - 1, p == JobPhase::Working)) t->text = Util::secToTimeText(timers->remain(n));
+  if (PayBadge) {
+    bool owed = false;
+    for (int job = 1; job <= JobTimers::kJobs; ++job) owed = owed || timers->phase(job) == JobPhase::PayWaiting;
+    PayBadge->SetActive(owed);
+  }
+}
+
+// ---------------------------------------------------------------- navigation and language
+
+void WorkManager::goBack() { Navigation::Go(kSceneHome); }
+
+void WorkManager::goShop() { Navigation::Go(kSceneShop); }
+
+void WorkManager::setLanguage() {
+  const BoardTexts& t = ApplyLanguage(playLang, {"kr"}) == "kr" ? kKorean : kEnglish;
+  setText(txtCafeTitle, t.cafe);
+  setText(txtBakeryTitle, t.bakery);
+  setText(txtRestaurantTitle, t.restaurant);
+  setText(txtModelTitle, t.model);
+  for (auto* w : {&txtCafeWork, &txtBakeryWork, &txtRestaurantWork, &txtModelWork}) setText(*w, t.work);
+  for (auto* w : {&txtCafeReward, &txtBakeryReward, &txtRestaurantReward, &txtModelReward}) setText(*w, t.reward);
+  setText(txtModelContent, t.modelContent);
+  setText(txtModelOK, t.modelOK);
+  setText(txtModelCancel, t.modelCancel);
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::WorkManager, WorkManager)

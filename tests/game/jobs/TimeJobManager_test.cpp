@@ -1,0 +1,133 @@
+// The timers service with the real job screen: countdowns on game time, the time away
+// credited once when the app comes back, and a shift that outlives the program.
+#include "game/jobs/TimeJobManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/WallClock.hpp"
+#include "game/foundation/BinaryDate.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/jobs/JobTimers.hpp"
+#include "support/ScreenWorld.hpp"
+#include "support/RunProgram.hpp"
+#include "support/TempFolder.hpp"
+#include "support/TzScope.hpp"
+
+namespace {
+
+constexpr const char* kBoard = "Canvas/SafeArea/Pages/Board/";
+
+struct JobsWorld : test_support::ScreenWorld {
+  test_support::TzScope tz{"UTC"};
+  eng::FakeClock* clock = nullptr;
+  JobsWorld() : ScreenWorld("en", false) {
+    auto fake = std::make_unique<eng::FakeClock>(eng::WallClock::fromLocal(*eng::WallClock::parseLocal("2025-03-14T09:30:00")));
+    clock = fake.get();
+    world.setWallClock(std::move(fake));
+    game::GameServices::Start(world);
+    frames(1);
+    load("Work 1");
+    click("Canvas/SafeArea/TabBoard");
+  }
+  std::string text(const std::string& path) {
+    eng::GameObject* go = world.Find(path);
+    auto* t = go ? go->GetComponentInChildren<eng::ui::Text>(true) : nullptr;
+    return t ? t->text : "(no text at " + path + ")";
+  }
+  game::JobTimers& timers() { return *game::TimeJobManager::instance()->timers(); }
+};
+
+}  // namespace
+
+TEST(TimeJobManager, CountdownsRunOnGameTimeAndStandStillWhileItIsPaused) {
+  JobsWorld w;
+  ASSERT_TRUE(w.click(std::string(kBoard) + "CafeCard/Work"));
+  EXPECT_EQ(w.text(std::string(kBoard) + "CafeCard/RemainingTime"), "00:06");
+  w.seconds(2);
+  EXPECT_EQ(w.text(std::string(kBoard) + "CafeCard/RemainingTime"), "00:04");
+
+  w.world.time.timeScale = 0;  // a mini-game's pause
+  w.seconds(10);
+  EXPECT_EQ(w.text(std::string(kBoard) + "CafeCard/RemainingTime"), "00:04");
+  w.world.time.timeScale = 1;
+  w.seconds(4);
+  EXPECT_TRUE(w.active(std::string(kBoard) + "CafeCard/Reward"));
+  EXPECT_FALSE(w.active(std::string(kBoard) + "BakeryCard/LockCover"));  // the slot is free again
+}
+
+TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {
+  JobsWorld w;
+  ASSERT_TRUE(w.click(std::string(kBoard) + "ModelCard/Work"));
+  ASSERT_TRUE(w.click("Canvas/PopupModel/Panel/OK"));
+  w.seconds(2);
+  EXPECT_EQ(w.timers().remain(4), 70);
+
+  w.world.SendApplicationFocus(false);
+  w.world.SendApplicationPause(true);
+  w.clock->jump(30);
+  w.world.SendApplicationPause(false);
+  w.world.SendApplicationFocus(true);  // the second report of the same return
+  w.frames(1);
+  EXPECT_EQ(w.timers().remain(4), 40);
+  EXPECT_EQ(w.text(std::string(kBoard) + "ModelCard/RemainingTime"), "00:40");
+
+  // A focus that comes without a leave before it credits nothing.
+  w.clock->jump(20);
+  w.world.SendApplicationFocus(true);
+  EXPECT_EQ(w.timers().remain(4), 40);
+}
+
+// ---------------------------------------------------------------- the real program, relaunched
+
+namespace {
+
+using test_support::RunProgram;
+
+void writeScript(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+// The local time `seconds` after the moment the last run stored as its leaving, to the millisecond.
+std::string nowAfterLeaving(const std::filesystem::path& data, double seconds) {
+  std::string text;
+  if (RunProgram("prefs --data-dir '" + data.string() + "' get AppQuitTime", &text) != 0) return "(no AppQuitTime)";
+  auto binary = game::ParseBinaryDateText(text.substr(0, text.find_first_of("\r\n")));
+  if (!binary) return "(unreadable AppQuitTime: " + text + ")";
+  int64_t micros = game::FromBinaryDate(*binary) + static_cast<int64_t>(seconds * 1e6);
+  micros = (micros + 999) / 1000 * 1000;  // whole milliseconds, never short of the gap
+  test_support::TzScope utc("UTC");
+  eng::LocalDateTime t = eng::WallClock::toLocal(micros);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+  return buf;
+}
+
+}  // namespace
+
+TEST(TimeJobManager, AShiftClosedMidWorkResumesAsWorkAfterARelaunch) {
+  test::TempFolder tmp;
+  const std::filesystem::path data = tmp / "data";
+  const std::string common = " --data-dir '" + data.string() + "' --shots '" + (tmp / "shots").string() + "'";
+  const std::string card = "Canvas/SafeArea/Pages/Board/ModelCard/";
+
+  // Five seconds into the Model's 72 and the app is closed.
+  writeScript(tmp / "start.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\ntap " + card +
+                                        "Work\ntap Canvas/PopupModel/Panel/OK\nwait 5\nexpect text " + card +
+                                        "RemainingTime/Text \"01:07\"\n");
+  std::string log;
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "start.script").string() + "' --fresh --now 2025-03-14T09:30:00" + common, &log), 0) << log;
+
+  // Ten seconds later it still works, ten seconds shorter; after ten hours its pay waits.
+  writeScript(tmp / "later.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect text " + card +
+                                        "RemainingTime/Text \"00:57\"\nexpect inactive " + card + "WaitingTime\n");
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "later.script").string() + "' --now " + nowAfterLeaving(data, 10) + common, &log), 0)
+      << log;
+
+  writeScript(tmp / "next_day.script", "#! --scene Home\nset CoinAmount int 0\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\nexpect active " +
+                                           card + "Reward\ntap " + card + "Reward\nexpect key CoinAmount 1000\nshot collected.png\n");
+  ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "next_day.script").string() + "' --now " + nowAfterLeaving(data, 36000) + common, &log), 0)
+      << log;
+}
