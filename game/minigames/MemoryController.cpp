@@ -51,6 +51,7 @@ void MemoryController::Describe(eng::TypeBuilder<MemoryController>& t) {
   t.field("txtPauseTitle", &MemoryController::txtPauseTitle).field("txtPauseResume", &MemoryController::txtPauseResume);
   t.field("txtPauseLeave", &MemoryController::txtPauseLeave).field("txtScoreLabel", &MemoryController::txtScoreLabel);
   t.field("txtResultOK", &MemoryController::txtResultOK).field("txtResultTitle", &MemoryController::txtResultTitle);
+  t.field("txtNextLabel", &MemoryController::txtNextLabel);
   t.op("StartGame", &MemoryController::StartGame).op("Challenge", &MemoryController::Challenge);
   t.op("Pause", &MemoryController::Pause).op("Unpause", &MemoryController::Unpause);
   t.op("Back", &MemoryController::Back).op("OpenQuitPopup", &MemoryController::OpenQuitPopup);
@@ -319,6 +320,7 @@ void MemoryController::setLanguage() {
   set(txtExitOK, t.exitOK);
   set(txtExitCancel, t.exitCancel);
   set(txtRuleStart, t.ruleStart);
+  set(txtNextLabel, t.ruleStart);
   set(txtQuestStart, t.questStart);
   set(txtPauseTitle, t.pauseTitle);
   set(txtPauseResume, t.pauseResume);

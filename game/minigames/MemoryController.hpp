@@ -51,7 +51,7 @@ class MemoryController : public ScreenController<MemoryController> {
   std::string playLang;
   eng::Ref<eng::ui::Text> txtRuleTitle, txtRuleContent, txtQuestContent, txtExitContent, txtExitOK, txtExitCancel;
   eng::Ref<eng::ui::Text> txtRuleStart, txtQuestStart, txtPauseTitle, txtPauseResume, txtPauseLeave;
-  eng::Ref<eng::ui::Text> txtScoreLabel, txtResultOK, txtResultTitle;
+  eng::Ref<eng::ui::Text> txtScoreLabel, txtResultOK, txtResultTitle, txtNextLabel;
 
   static void Describe(eng::TypeBuilder<MemoryController>& t);
 
