@@ -173,17 +173,29 @@ void TOKGameController::UpdateLevel() {
   layoutCards();
 }
 
-// Rows of four cards for up to sixteen, then five, then six, as large as the box allows.
+// As many columns as make the cards largest in the box, so tall phones and tablets both fill it;
+// full rows win over a slightly larger card with a gap in the last row.
 void TOKGameController::layoutCards() {
   if (!cardsGridObject || !cardsGridLayout || !CardArea) return;
-  const int n = std::max(1, static_cast<int>(cards_.size()));
-  const int cols = n <= 16 ? 4 : n <= 20 ? 5 : 6;
-  const int rows = (n + cols - 1) / cols;
   const eng::Rect area = CardArea->rect.computed;
   if (area.w <= 0 || area.h <= 0) return;
-  const float byWidth = (area.w - static_cast<float>(cols - 1) * kCardSpacing) / static_cast<float>(cols);
-  const float byHeight = (area.h - static_cast<float>(rows - 1) * kCardSpacing) / static_cast<float>(rows) * kCardAspect;
-  const float w = std::max(10.0f, std::min({byWidth, byHeight, 250.0f}));
+  const int n = std::max(1, static_cast<int>(cards_.size()));
+  int cols = 1;
+  float w = 0, best = 0;
+  for (int c = 2; c <= 8; ++c) {
+    const int r = (n + c - 1) / c;
+    const float byWidth = (area.w - static_cast<float>(c - 1) * kCardSpacing) / static_cast<float>(c);
+    const float byHeight = (area.h - static_cast<float>(r - 1) * kCardSpacing) / static_cast<float>(r) * kCardAspect;
+    const float fits = std::min({byWidth, byHeight, 250.0f});
+    const float score = n % c == 0 ? fits : fits * 0.9f;
+    if (score > best + 0.5f) {
+      best = score;
+      w = fits;
+      cols = c;
+    }
+  }
+  w = std::max(10.0f, w);
+  const int rows = (n + cols - 1) / cols;
   const float h = w / kCardAspect;
   auto& g = *cardsGridLayout;
   g.cellSize = {w, h};
