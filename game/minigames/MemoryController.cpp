@@ -30,6 +30,7 @@ void effect(std::string SoundManager::*clip) {
 void MemoryController::Describe(eng::TypeBuilder<MemoryController>& t) {
   DescribeScreen(t);
   t.field("levelNamePrefix", &MemoryController::levelNamePrefix).field("randomizePairs", &MemoryController::randomizePairs);
+  t.field("soundShuffle", &MemoryController::soundShuffle);
   t.field("cardsGridObject", &MemoryController::cardsGridObject).field("cardObject", &MemoryController::cardObject);
   t.field("cardsGridLayout", &MemoryController::cardsGridLayout);
   t.field("questsGridObject", &MemoryController::questsGridObject).field("questObject", &MemoryController::questObject);
@@ -154,6 +155,7 @@ eng::Routine MemoryController::challenge() {
   Show(cardsGridObject, false);
   Show(questsGridObject, true);
   fitQuestGrid();
+  if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(soundShuffle);
 }
 
 void MemoryController::AddQuest(int position) {
@@ -210,6 +212,7 @@ void MemoryController::NextStep() {
   AddQuest(quiz.levelcards);
   ShuffleInsert(questsGridObject.get());
   fitQuestGrid();
+  if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(soundShuffle);
 }
 
 void MemoryController::applyCells(const MemoryQuiz::Cells& cells) {

@@ -26,6 +26,7 @@ class MemoryController : public ScreenController<MemoryController> {
   // --- settings
   std::string levelNamePrefix = "ROUND";
   bool randomizePairs = true;
+  std::string soundShuffle = "soundShuffle";  // the grid opens or reshuffles
 
   // --- fields
   std::vector<eng::Sprite> Images;  // from the GameImages beside the controller

@@ -88,7 +88,9 @@ TEST(MemoryQuizScreen, TouchesDuringThePauseAfterAnAnswerChangeNothing) {
   Quiz q;
   q.enter();
   q.start();
+  q.effects();
   ASSERT_TRUE(q.answer(2));
+  EXPECT_EQ(q.effects(), std::vector<std::string>{"fx one-shot soundCorrect"});
   ASSERT_TRUE(q.answer(0)) << "a wrong piece while the right answer's pause runs";
   ASSERT_TRUE(q.answer(1));
   q.seconds(1.05);
@@ -96,9 +98,14 @@ TEST(MemoryQuizScreen, TouchesDuringThePauseAfterAnAnswerChangeNothing) {
   EXPECT_EQ(q.quiz->quiz.correctCnt, 1);
   EXPECT_EQ(q.pieces(), 4);
   EXPECT_EQ(q.text("Canvas/SafeArea/TopBar/Ribbon/LevelText"), "ROUND 2");
+  EXPECT_EQ(q.effects(), std::vector<std::string>{"fx one-shot soundShuffle"}) << "the ignored touches make no sound";
   ASSERT_TRUE(q.answer(3));
   q.seconds(1.05);
   EXPECT_EQ(q.quiz->quiz.correctCnt, 2);
+  ASSERT_TRUE(q.answer(1));
+  q.seconds(1.05);
+  EXPECT_EQ(q.effects(), (std::vector<std::string>{"fx one-shot soundCorrect", "fx one-shot soundShuffle",
+                                                   "fx one-shot soundWrong2", "fx one-shot soundGameOver"}));
 }
 
 TEST(MemoryQuizScreen, LeavingBeforeTheEndPaysNothingAndLeavesTheClockRunning) {

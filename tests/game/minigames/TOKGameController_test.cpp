@@ -94,11 +94,13 @@ TEST(CardGameScreen, TapsWhileTwoCardsAreOpenAreIgnored) {
   Cards c;
   c.enter();
   c.start();
+  c.effects();
   c.card("0A")->Click();
   c.card("0A")->Click();
   c.card("1A")->Click();
   c.card("2A")->Click();  // a third card in the same frame
   c.frames(15);
+  EXPECT_EQ(c.effects(), (std::vector<std::string>{"fx one-shot soundFlip", "fx one-shot soundFlip"}));
   EXPECT_TRUE(c.faceUp("0A"));
   EXPECT_TRUE(c.faceUp("1A"));
   EXPECT_FALSE(c.faceUp("2A"));
@@ -107,6 +109,7 @@ TEST(CardGameScreen, TapsWhileTwoCardsAreOpenAreIgnored) {
   EXPECT_FALSE(c.faceUp("0A")) << "not a pair: both turn back";
   EXPECT_FALSE(c.faceUp("2A"));
   EXPECT_EQ(c.game->rules.score, 0);
+  EXPECT_EQ(c.effects(), std::vector<std::string>{"fx one-shot soundWrong"});
   ASSERT_TRUE(c.click(kGrid + "/Card2A"));
   c.frames(15);
   EXPECT_TRUE(c.faceUp("2A")) << "the next try takes taps again";
