@@ -6,6 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
@@ -61,6 +62,7 @@ void MemoryController::Describe(eng::TypeBuilder<MemoryController>& t) {
 // ---------------------------------------------------------------- lifecycle
 
 void MemoryController::Start() {
+  eng::Input::setMultiTouchEnabled(false);  // one finger: a second one cannot answer or turn a card too
   clock_.Remember();
   Images = ImagesBeside(*this);
   for (auto* hidden : {&gameOverCanvas, &victoryCanvas, &pauseCanvas, &Result, &PopupQuit, &NextButton, &PauseButton,

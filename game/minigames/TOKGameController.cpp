@@ -6,6 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/foundation/Language.hpp"
@@ -65,6 +66,7 @@ void TOKGameController::Describe(eng::TypeBuilder<TOKGameController>& t) {
 // ---------------------------------------------------------------- lifecycle
 
 void TOKGameController::Start() {
+  eng::Input::setMultiTouchEnabled(false);  // one finger: a second one cannot answer or turn a card too
   for (auto* hidden : {&gameOverCanvas, &victoryCanvas, &pauseCanvas, &Result, &PopupQuit}) Show(*hidden, false);
   Show(Rule, true);
   playLang = ChooseLanguage();

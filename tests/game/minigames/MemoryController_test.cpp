@@ -157,3 +157,22 @@ TEST(MemoryQuizScreen, ThePauseMenuHoldsTheGameAndTheBackKeyClosesIt) {
   EXPECT_EQ(q.pieces(), 4);
   EXPECT_TRUE(q.answer(3));
 }
+
+TEST(JobGameScreens, ShowKoreanJapaneseOrEnglishAndKeepTheStoredCode) {
+  struct Case {
+    const char* code;
+    const char* quizTitle;
+    const char* cardsTitle;
+  } cases[] = {{"kr", "새 의상 찾기", "카드뒤집기"}, {"jp", "新しい服さがし", "カードめくり"},
+               {"en", "Memory Game", "Memory Game"}, {"de", "Memory Game", "Memory Game"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Quiz q;
+    q.store.SetString("Language", c.code);
+    q.enter();
+    EXPECT_EQ(q.text("Canvas/Rule/Panel/Title/Text"), c.quizTitle);
+    ASSERT_TRUE(q.load("MatchingGame"));
+    EXPECT_EQ(q.text("Canvas/Rule/Panel/Title/Text"), c.cardsTitle);
+    EXPECT_EQ(q.key("Language"), c.code);
+  }
+}
