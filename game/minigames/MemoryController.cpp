@@ -270,7 +270,8 @@ void MemoryController::SetReward(int points) {
 // ---------------------------------------------------------------- pause and leaving
 
 void MemoryController::Pause(bool showMenu) {
-  if (isMenuPaused || isShowingResult) return;
+  // Once the last answer is given the result is on its way: nothing can hold it back.
+  if (isMenuPaused || quiz.ended) return;
   isMenuPaused = true;
   pausedBefore = quiz.isPaused;
   quiz.isPaused = true;
@@ -287,13 +288,14 @@ void MemoryController::Unpause() {
 }
 
 void MemoryController::Back() {
+  if (quiz.ended && !isShowingResult) return;  // the result of the last answer is a second away
   if (SoundManager* sound = SoundManager::instance()) sound->PlayMainBGM(0);
   clock_.Restore();
   Navigation::Go(kSceneWork1);
 }
 
 void MemoryController::OpenQuitPopup() {
-  if (isOpenPopup || (quiz.ended && !isShowingResult)) return;
+  if (isOpenPopup || quiz.ended) return;
   OpenPopup(PopupQuit.get());
 }
 

@@ -283,7 +283,8 @@ eng::Routine TOKGameController::LevelUp(float delay) {
     UpdateLevel();
     roundEnding_ = false;
   } else {
-    StartCoroutine(EndGame(true, 0.5f));
+    StartCoroutine(EndGame(true, 0.5f));  // the game is over from here on
+    roundEnding_ = false;
   }
 }
 
@@ -327,7 +328,8 @@ void TOKGameController::StartGame() {
 }
 
 void TOKGameController::Pause(bool showMenu) {
-  if (isPaused || !isStarted || rules.isGameOver) return;
+  // A cleared round or the end is on its way: the round's pay cannot be held back or left behind.
+  if (isPaused || !isStarted || rules.isGameOver || roundEnding_) return;
   isPaused = true;
   eng::Time::setTimeScale(0);
   if (showMenu) Show(pauseCanvas, true);
@@ -341,6 +343,7 @@ void TOKGameController::Unpause() {
 }
 
 void TOKGameController::Back() {
+  if (roundEnding_ || (rules.isGameOver && !isShowingResult)) return;  // a round's or the game's end is a moment away
   if (SoundManager* sound = SoundManager::instance()) sound->PlayMainBGM(0);
   clock_.Restore();
   Navigation::Go(mainMenuLevelName);
@@ -348,7 +351,7 @@ void TOKGameController::Back() {
 
 // The clock stands still while the player is asked.
 void TOKGameController::OpenQuitPopup() {
-  if (isOpenPopup || rules.isGameOver) return;
+  if (isOpenPopup || rules.isGameOver || roundEnding_) return;
   Pause(false);
   OpenPopup(PopupQuit.get());
 }

@@ -103,7 +103,14 @@ TEST(MemoryQuizScreen, TouchesDuringThePauseAfterAnAnswerChangeNothing) {
   q.seconds(1.05);
   EXPECT_EQ(q.quiz->quiz.correctCnt, 2);
   ASSERT_TRUE(q.answer(1));
+  // Between the last answer and its result neither the back key nor the pause can leave unpaid.
+  q.back();
+  EXPECT_FALSE(q.active("Canvas/PopupQuit"));
+  q.click("Canvas/SafeArea/TopBar/PauseButton");
+  EXPECT_FALSE(q.active("Canvas/PauseCanvas"));
   q.seconds(1.05);
+  EXPECT_TRUE(q.active("Canvas/Result"));
+  EXPECT_EQ(q.store.GetInt("20250314Work2Count"), 1);
   EXPECT_EQ(q.effects(), (std::vector<std::string>{"fx one-shot soundCorrect", "fx one-shot soundShuffle",
                                                    "fx one-shot soundWrong2", "fx one-shot soundGameOver"}));
 }

@@ -33,7 +33,12 @@ struct Cards : test_support::HubWorld {
       ASSERT_TRUE(click(kGrid + "/Card" + std::to_string(k) + "B"));
       seconds(0.75);
     }
+    // The round is being cleared away: the back button and the pause wait for it.
+    ASSERT_TRUE(click("Canvas/SafeArea/TopBar/BackButton"));
+    ASSERT_TRUE(click("Canvas/SafeArea/TopBar/PauseButton"));
+    EXPECT_FALSE(active("Canvas/PauseCanvas"));
     seconds(1.1);
+    ASSERT_EQ(scene(), "MatchingGame");
   }
 };
 
