@@ -22,7 +22,7 @@ const char* const kEffects[] = {
     "PopupCloseAC",   "soundPop",         "CorrectAC",       "WrongAC",       "HintAC",
     "clearAC",        "clearAC2",         "failAC",          "PurchaseGetMoney", "PurchaseGetItem",
     "GetItem",        "soundFlip",        "soundCorrect",    "soundWrong",    "soundWrong2",
-    "soundTimeUp",    "soundLevelUp",     "soundGameOver",   "soundVictory",  "soundRoulette1",
+    "soundTimeUp",    "soundLevelUp",     "soundGameOver",   "soundVictory",  "soundShuffle",  "soundRoulette1",
     "soundRoulette2", "soundRoulette3",   "soundRewardJingle1", "soundRewardJingle2", "soundRewardJingle3"};
 const char* const kMusic[] = {"MainBGM_0", "GameBGM_0", "GameBGM_1", "GameBGM_2"};
 
