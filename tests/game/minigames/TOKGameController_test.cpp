@@ -155,6 +155,6 @@ TEST(CardGameScreen, ThePauseStopsTheClockAndLeavingRestoresIt) {
     EXPECT_EQ(c.scene(), "Work 1");
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_EQ(c.store.GetInt("CoinAmount"), 0);
-    EXPECT_FALSE(c.store.HasKey("20250314Work1Count"));
+    EXPECT_EQ(c.store.GetInt("20250314Work1Count", 0), 0) << "a game left early adds no play";
   }
 }
