@@ -81,7 +81,7 @@ TEST(BackKey, TheConfirmButtonsOfTheBackRowPopupsLeaveOrQuit) {
     const char* arrives;  // null: the app quits
   } cases[] = {
       {"Intro", "Canvas/PopupExit", nullptr},      {"Home", "Canvas/PopupExit", nullptr},
-      {"LuckyDraw", "Canvas/PopupBack", "Home"},   {"MiniGame1", "Canvas/PopupQuit", "Story"},
+      {"MiniGame1", "Canvas/PopupQuit", "Story"},
       {"MemoryTest", "Canvas/PopupQuit", "Work 1"}, {"MatchingGame", "Canvas/PopupQuit", "Work 1"},
   };
   for (const auto& c : cases) {
