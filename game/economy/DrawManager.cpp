@@ -57,7 +57,7 @@ void DrawManager::Describe(eng::TypeBuilder<DrawManager>& t) {
   t.field("txtAlertOK", &DrawManager::txtAlertOK).field("txtBackOK", &DrawManager::txtBackOK);
   t.field("txtResultOK", &DrawManager::txtResultOK).field("txtDrawCancel", &DrawManager::txtDrawCancel);
   t.field("txtBackCancel", &DrawManager::txtBackCancel).field("txtBackContent", &DrawManager::txtBackContent);
-  t.field("txtTitle", &DrawManager::txtTitle);
+  t.field("txtTitle", &DrawManager::txtTitle).field("txtBackTitle", &DrawManager::txtBackTitle);
   t.field("fallingCapsule", &DrawManager::fallingCapsule).field("capsuleImages", &DrawManager::capsuleImages);
   t.op("LuckyDraw", &DrawManager::LuckyDraw).op("EndResult", &DrawManager::EndResult);
   t.op("goShop", &DrawManager::goShop).op("goBack", &DrawManager::goBack).op("RecordHistory", &DrawManager::RecordHistory);
@@ -244,6 +244,7 @@ void DrawManager::setLanguage() {
   setText(txtBackCancel, s.cancel);
   setText(txtBackContent, s.back);
   setText(txtTitle, s.title);
+  setText(txtBackTitle, s.title);
 }
 
 // ---------------------------------------------------------------- helpers

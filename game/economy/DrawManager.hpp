@@ -55,7 +55,7 @@ class DrawManager : public ScreenController<DrawManager> {
   std::string msgEndDraw;
   eng::Ref<eng::ui::Text> jewelAmountLabel, coinAmountLabel, hintAmountLabel, colorPassAmountLabel;
   eng::Ref<eng::ui::Text> txtInfoReset, txtLackContent, txtLackChargeCoin, txtDrawContent, txtLackOK, txtDrawOK,
-      txtAlertOK, txtBackOK, txtResultOK, txtDrawCancel, txtBackCancel, txtBackContent, txtTitle;
+      txtAlertOK, txtBackOK, txtResultOK, txtDrawCancel, txtBackCancel, txtBackContent, txtTitle, txtBackTitle;
   // The capsule that drops out of the machine takes the drawn colour (0 to 3).
   eng::Ref<eng::ui::Image> fallingCapsule;
   std::vector<eng::Sprite> capsuleImages;

@@ -72,7 +72,7 @@ void ShopManager::Describe(eng::TypeBuilder<ShopManager>& t) {
   t.field("GetEffect", &ShopManager::GetEffect).field("imgShopItem", &ShopManager::imgShopItem);
   t.field("txtItemAmount", &ShopManager::txtItemAmount);
   t.field("txtTitle", &ShopManager::txtTitle).field("txtTabSet", &ShopManager::txtTabSet).field("txtTabItem", &ShopManager::txtTabItem);
-  t.field("txtDrawBanner", &ShopManager::txtDrawBanner).field("txtDrawTitle", &ShopManager::txtDrawTitle);
+  t.field("txtDrawSign", &ShopManager::txtDrawSign).field("txtDrawBanner", &ShopManager::txtDrawBanner).field("txtDrawTitle", &ShopManager::txtDrawTitle);
   t.field("txtDrawContent", &ShopManager::txtDrawContent).field("txtDrawOK", &ShopManager::txtDrawOK);
   t.field("txtDrawCancel", &ShopManager::txtDrawCancel);
   t.op("ShowItemList", &ShopManager::ShowItemList).op("ShowSetList", &ShopManager::ShowSetList);
@@ -267,6 +267,7 @@ void ShopManager::setLanguage() {
   setText(txtTabSet, s.tabSet);
   setText(txtTabItem, s.tabItem);
   setText(txtDrawBanner, s.drawBanner);
+  setText(txtDrawSign, s.drawTitle);
   setText(txtDrawTitle, s.drawTitle);
   setText(txtDrawContent, s.drawContent);
   setText(txtDrawOK, s.buyOK);

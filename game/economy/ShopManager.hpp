@@ -47,7 +47,7 @@ class ShopManager : public ScreenController<ShopManager> {
   std::vector<eng::Ref<eng::GameObject>> imgShopItem;
   eng::Ref<eng::ui::Text> txtItemAmount;
   // The screen's own labels: title, tab names, the lucky-draw invitation.
-  eng::Ref<eng::ui::Text> txtTitle, txtTabSet, txtTabItem, txtDrawBanner, txtDrawTitle, txtDrawContent, txtDrawOK,
+  eng::Ref<eng::ui::Text> txtTitle, txtTabSet, txtTabItem, txtDrawSign, txtDrawBanner, txtDrawTitle, txtDrawContent, txtDrawOK,
       txtDrawCancel;
 
   static void Describe(eng::TypeBuilder<ShopManager>& t);
