@@ -216,7 +216,7 @@ void ShopManager::SetDailyReward() {
   ShopDaily::Record(today, hour);
   if (Util* util = Util::instance()) showBalance(Currency::ColorPass, util->AddColorPass(valueOfItem10));
   setActive(BtnColorTicket1, false);
-  ShowEffect(6, 2);
+  ShowEffect(6, valueOfItem10);  // the amount credited, which the layout may change
 }
 
 // ---------------------------------------------------------------- the overlay
