@@ -66,6 +66,7 @@ void ShopManager::Describe(eng::TypeBuilder<ShopManager>& t) {
   t.field("PopupDrawStart", &ShopManager::PopupDrawStart).field("PopupBack", &ShopManager::PopupBack);
   t.field("paymentContent", &ShopManager::paymentContent).field("paymentOK", &ShopManager::paymentOK);
   t.field("paymentCancel", &ShopManager::paymentCancel);
+  t.field("paymentPrice", &ShopManager::paymentPrice).field("paymentModes", &ShopManager::paymentModes);
   t.field("DailyRewardQuestion", &ShopManager::DailyRewardQuestion).field("DailyRewardCancel", &ShopManager::DailyRewardCancel);
   t.field("txtAlertOK", &ShopManager::txtAlertOK).field("txtBackContent", &ShopManager::txtBackContent);
   t.field("txtBackOK", &ShopManager::txtBackOK).field("txtBackCancel", &ShopManager::txtBackCancel);
@@ -102,6 +103,8 @@ void ShopManager::Start() {
   for (const auto& label : paymentContent) setText(label, buyQuestion);
   for (const auto& label : paymentOK) setText(label, buyOK);
   for (const auto& label : paymentCancel) setText(label, buyCancel);
+  for (size_t i = 0; i < paymentPrice.size() && i < paymentModes.size(); ++i)
+    if (const ShopOffer* offer = FindShopOffer(paymentModes[i])) setText(paymentPrice[i], std::to_string(PriceOf(offer->priceSlot)));
 
   if (CheckDailyRewardComplete()) setActive(BtnColorTicket1, false);
   ShowItemList();

@@ -41,6 +41,9 @@ class ShopManager : public ScreenController<ShopManager> {
   eng::Ref<eng::GameObject> PopupDrawStart, PopupBack;
   std::string buyQuestion, buyOK, buyCancel, notEnoughCoin, notEnoughJewel;
   std::vector<eng::Ref<eng::ui::Text>> paymentContent, paymentOK, paymentCancel;
+  // The price line of each confirmation popup and the mode of its offer, entry by entry.
+  std::vector<eng::Ref<eng::ui::Text>> paymentPrice;
+  std::vector<std::string> paymentModes;
   eng::Ref<eng::ui::Text> DailyRewardQuestion, DailyRewardCancel;
   eng::Ref<eng::ui::Text> txtAlertOK, txtBackContent, txtBackOK, txtBackCancel;
   eng::Ref<eng::GameObject> GetEffect;

@@ -92,6 +92,8 @@ TEST(ShopOffers, PricesComeFromTheSettingsAndShortBalancesAlert) {
   EXPECT_EQ(s.text(kPages + "ItemList/Coin2Hint1/Buy/Price"), "300");
   EXPECT_EQ(s.text(kPages + "SetList/Jewel2Coin3/Buy/Price"), "20");
   EXPECT_EQ(s.text("Canvas/PopupBuy_Coin2Hint1/Panel/Content"), "Would you like to purchase it?");
+  EXPECT_EQ(s.text("Canvas/PopupBuy_Coin2Hint1/Panel/Price/Text"), "300") << "the popup names the price too";
+  EXPECT_EQ(s.text("Canvas/PopupBuy_Jewel2Ticket3/Panel/Price/Text"), "10");
   struct Case {
     const char* mode;
     bool coinsPage;
