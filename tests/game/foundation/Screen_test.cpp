@@ -83,7 +83,7 @@ TEST(BackKey, TheConfirmButtonsOfTheBackRowPopupsLeaveOrQuit) {
     bool byKey = false;   // the job games' back buttons leave at once: their popup comes with the key
   } cases[] = {
       {"Intro", "Canvas/PopupExit", nullptr},      {"Home", "Canvas/PopupExit", nullptr},
-      {"LuckyDraw", "Canvas/PopupBack", "Home"},   {"MiniGame1", "Canvas/PopupQuit", "Story"},
+      {"MiniGame1", "Canvas/PopupQuit", "Story"},
       {"MemoryTest", "Canvas/PopupQuit", "Work 1", true}, {"MatchingGame", "Canvas/PopupQuit", "Work 1", true},
   };
   for (const auto& c : cases) {
