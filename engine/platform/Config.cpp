@@ -5,6 +5,7 @@
 #include <set>
 #include <variant>
 
+#include "engine/core/ContentDirs.hpp"
 #include "engine/platform/WebAddress.hpp"
 
 namespace eng {
@@ -16,10 +17,11 @@ struct Key {
   const char* name;
   std::variant<std::string ServiceConfig::*, bool ServiceConfig::*, int> field;  // int: sibling app index
   bool address;
+  bool emptyMeansNone = false;  // "" is allowed: the service is not configured
 };
 
 const Key kKeys[] = {
-    {"feedFlagUrl", &ServiceConfig::feedFlagUrl, true},
+    {"feedFlagUrl", &ServiceConfig::feedFlagUrl, true, true},
     {"communityUrl", &ServiceConfig::communityUrl, true},
     {"siblingApp1Url", 0, true},
     {"siblingApp2Url", 1, true},
@@ -47,7 +49,7 @@ bool apply(const Key& key, const Json& value, ServiceConfig& out, const std::str
     return false;
   }
   std::string text = value.get<std::string>();
-  if (key.address && !isWebAddress(text)) {
+  if (key.address && !(text.empty() && key.emptyMeansNone) && !isWebAddress(text)) {
     problems.push_back(where + ": " + key.name + " must be an http or https address, not '" + printableAddress(text) + "'");
     return false;
   }
@@ -107,6 +109,6 @@ bool loadServiceConfig(const std::filesystem::path& defaultsFile, const std::fil
   return ok;
 }
 
-std::filesystem::path defaultServiceConfigFile() { return VESTORA_CONTENT_DIR "/config/services.json"; }
+std::filesystem::path defaultServiceConfigFile() { return DefaultContentDir() / "config" / "services.json"; }
 
 }  // namespace eng

@@ -95,5 +95,5 @@ TEST(Program, AFailingExpectEndsTheRunWithItsLine) {
             1);
   EXPECT_NE(log.find("Nowhere"), std::string::npos) << log;
   EXPECT_EQ(runProgram("--frobnicate", &log), 2);
-  EXPECT_NE(log.find("unknown flag '--frobnicate'"), std::string::npos);
+  EXPECT_NE(log.find("not expected: --frobnicate"), std::string::npos);
 }

@@ -117,13 +117,13 @@ TEST(AppOptions, FlagsAreCheckedStrictly) {
         "2025-01-01T09:00:00", "--lang", "ko", "--scene=Home", "--size", "1080x1920"},
        nullptr},
       {{"--device", "android:33", "--offline", "--ads", "slow"}, nullptr},
-      {{"--bogus"}, "unknown flag '--bogus'"},
+      {{"--bogus"}, "not expected: --bogus"},
       {{"--script", "a.script"}, "--script plays headless"},
       {{"--fresh"}, "--fresh empties the data folder: name it with --data-dir"},
-      {{"--now", "tomorrow"}, "--now takes a local time"},
-      {{"--seed", "-3"}, "--seed takes a whole number"},
-      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
-      {{"--scene"}, "--scene needs a value"},
+      {{"--now", "tomorrow"}, "--now: takes a local time"},
+      {{"--seed", "-3"}, "--seed: takes a whole number"},
+      {{"--size", "10x10"}, "--size: takes WIDTHxHEIGHT"},
+      {{"--scene"}, "--scene: 1 required NAME missing"},
       {{"--ads", "sometimes"}, "ads"},
   };
   for (const Case& c : cases) {
