@@ -2,8 +2,9 @@
 # a desktop entry and the icon in the hicolor theme. The program finds its content at
 # ../share/vestora from its own folder, so bin/ and share/ keep these names whatever the prefix.
 install(TARGETS vestora RUNTIME DESTINATION bin)
+string(JOIN "|" build_only ${VESTORA_BUILD_ONLY_CONTENT})
 install(DIRECTORY "${VESTORA_CONTENT_DIR}/" DESTINATION share/vestora
-  REGEX "^${VESTORA_CONTENT_DIR}/(art|sounds|desktop)(/.*)?$" EXCLUDE
+  REGEX "^${VESTORA_CONTENT_DIR}/(${build_only})(/.*)?$" EXCLUDE
   PATTERN "*.md" EXCLUDE)
 install(DIRECTORY "${VESTORA_GENERATED_DIR}/sprites" "${VESTORA_GENERATED_DIR}/sounds" DESTINATION share/vestora
   PATTERN ".*" EXCLUDE)
