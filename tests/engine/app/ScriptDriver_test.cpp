@@ -163,4 +163,9 @@ TEST(AppOptions, FreshEmptiesOnlyAFolderThisProgramMade) {
   EXPECT_FALSE(PrepareDataDir(mine, true, error));
   EXPECT_NE(error.find("refusing to empty"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(mine / "thesis.txt"));
+  // A folder that cannot be made says why and what to do.
+  uitest::writeText(tmp / "plain", "a file");
+  EXPECT_FALSE(PrepareDataDir(tmp / "plain" / "data", false, error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  EXPECT_NE(error.find("--data-dir DIR"), std::string::npos) << error;
 }
