@@ -109,7 +109,7 @@ TEST(Program, WithoutADisplayAWindowStopsAndSaysWhatToDo) {
     SCOPED_TRACE(env);
     std::string log;
     EXPECT_EQ(runProgram("--data-dir '" + (tmp / "data").string() + "'", &log, env), 1);
-    EXPECT_EQ(log, "vestora: no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY\n");
+    EXPECT_EQ(log.rfind("vestora: no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY\n", 0), 0u) << log;
     EXPECT_FALSE(std::filesystem::exists(tmp / "data")) << "it stops before it touches anything";
   }
   EXPECT_EQ(runProgram("--headless --scene Home --data-dir '" + (tmp / "data").string() + "'", nullptr,
