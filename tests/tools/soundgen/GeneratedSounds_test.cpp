@@ -1,5 +1,6 @@
-// The generated sound set: every clip the sound service asks for exists as playable 16-bit PCM,
-// never clips, starts and ends without a click, and the music loops without a jump at the seam.
+// The generated sound set: every clip the sound service asks for exists as playable 16-bit PCM
+// (the music as Ogg Vorbis, decoded here), never clips, starts and ends without a click, and
+// the music loops without a jump at the seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Ogg.hpp"
 
 namespace {
 
@@ -68,6 +71,22 @@ bool load(const fs::path& file, Wav& wav) {
   return false;
 }
 
+// The music: Ogg Vorbis, decoded to 16-bit PCM.
+bool loadOgg(const fs::path& file, Wav& wav) {
+  try {
+    soundgen::Pcm pcm = soundgen::readOgg(file);
+    wav.channels = pcm.channels;
+    wav.rate = pcm.rate;
+    wav.bits = pcm.bits;
+    wav.format = 1;
+    wav.samples = std::move(pcm.samples);
+    return wav.channels > 0;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return false;
+  }
+}
+
 int peakOf(const Wav& w) {
   int peak = 0;
   for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
@@ -115,7 +134,7 @@ TEST(GeneratedSounds, EveryEffectIsAShortCleanOneShot) {
 TEST(GeneratedSounds, MusicLoopsHaveNoJumpAtTheSeam) {
   for (const char* name : kMusic) {
     Wav w;
-    if (!load(kSounds / (std::string(name) + ".wav"), w)) continue;
+    if (!loadOgg(kSounds / (std::string(name) + ".ogg"), w)) continue;
     expectPlayable(name, w);
     if (w.frames() < 2) continue;
     const double seconds = double(w.frames()) / w.rate;
@@ -132,11 +151,16 @@ TEST(GeneratedSounds, MusicLoopsHaveNoJumpAtTheSeam) {
 
 TEST(GeneratedSounds, NoClipBeyondTheServiceSet) {
   // A misspelt recipe name makes a clip nobody asks for while the real one goes missing.
-  std::vector<std::string> expected(std::begin(kEffects), std::end(kEffects));
-  expected.insert(expected.end(), std::begin(kMusic), std::end(kMusic));
+  std::vector<std::string> expected;
+  for (const char* name : kEffects) expected.push_back(std::string(name) + ".wav");
+  for (const char* name : kMusic) expected.push_back(std::string(name) + ".ogg");
+  uintmax_t musicBytes = 0;
   for (const auto& e : fs::directory_iterator(kSounds)) {
-    if (e.path().extension() != ".wav") continue;
-    const std::string stem = e.path().stem().string();
-    EXPECT_NE(std::find(expected.begin(), expected.end(), stem), expected.end()) << "unexpected clip " << stem;
+    if (e.path().extension() != ".wav" && e.path().extension() != ".ogg") continue;
+    const std::string file = e.path().filename().string();
+    EXPECT_NE(std::find(expected.begin(), expected.end(), file), expected.end()) << "unexpected clip " << file;
+    if (e.path().extension() == ".ogg") musicBytes += e.file_size();
   }
+  // Four loops of about half a minute: compressed they stay far below their 23 MB as PCM.
+  EXPECT_LT(musicBytes, 5u << 20) << "the music is not compressed";
 }
