@@ -68,7 +68,7 @@ TEST(Config, BrokenOrMissingFilesAreReported) {
 
   EXPECT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), dir / "broken.json", c, problems));
   EXPECT_EQ(problems, std::vector<std::string>{(dir / "broken.json").string() + ": not a JSON object"});
-  EXPECT_FALSE(c.communityUrl.empty()) << "a broken user file keeps the defaults";
+  EXPECT_FALSE(c.siblingAppUrls[0].empty()) << "a broken user file keeps the defaults";
 
   problems.clear();
   EXPECT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), dir / "absent.json", c, problems));
