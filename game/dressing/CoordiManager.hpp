@@ -160,6 +160,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- navigation, sound, system
   void goMain();
   void goShop();
+  // The current look's thumbnail for the slot screen, written before it opens.
+  void ThumbnailCapture();
   void OpenAppSetting();
   void PlayClick();
   void ChangeSoundOptions();
