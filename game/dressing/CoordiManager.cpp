@@ -806,6 +806,14 @@ void CoordiManager::UnlockColorItem() {
 void CoordiManager::goMain() { Navigation::Go(kSceneHome); }
 void CoordiManager::goShop() { Navigation::Go(kSceneShop); }
 
+void CoordiManager::BackAction() {
+  if (Capture* capture = Capture::instance(); capture && capture->FrameShown()) {
+    capture->CancelCapture();
+    return;
+  }
+  Screen::BackAction();
+}
+
 void CoordiManager::ThumbnailCapture() {
   if (Capture* capture = Capture::instance()) capture->ThumbnailCapture();
   else eng::log::error("coordi", "ThumbnailCapture: no capture in this scene");

@@ -217,6 +217,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // With the capture frame up, the back key takes the player back to the room first.
+  void BackAction() override;
 
  private:
   // wearing

@@ -103,6 +103,12 @@ void Capture::ReadyCapture() {
     if (o) o->SetActive(true);
 }
 
+bool Capture::FrameShown() const {
+  for (auto& o : EnableObjests)
+    if (o && o->activeSelf()) return true;
+  return false;
+}
+
 void Capture::CancelCapture() {
   for (auto& o : EnableObjests)
     if (o) o->SetActive(false);

@@ -51,6 +51,8 @@ class Capture : public eng::SceneInstance<Capture> {
   bool CheckPermissions() const { return CheckStoragePermissions(); }
   int GetSDKLevel() const;
   void ReadyCapture();
+  // Whether the capture frame is up.
+  bool FrameShown() const;
   void CancelCapture();
   void ImageCapture();
   void ThumbnailCapture();
