@@ -64,6 +64,8 @@ void Capture::onSaved(const std::string&) {
   SUCCESS_MSG = playLang == "jp" ? text : CaptureSavedText(playLang, true, folderName);
   if (PopupPathInfo) PopupPathInfo->text = text;
   eng::Host* host = hostOf(*this);
+  // Where the picture really went (a gallery name, or a free name beside a taken one).
+  if (host && host->gallery && !host->gallery->lastSaved().empty()) path = host->gallery->lastSaved().string();
   if (OnAndroid(host) && host->gallery) host->gallery->rescan(path);
 }
 
@@ -140,7 +142,6 @@ void Capture::ImageCapture() {
   } else if (host && host->gallery) {
     if (gallery) {
       host->gallery->saveToGallery(*picture, folderName);
-      if (lastSaved_) path = host->gallery->lastSaved().string();
     } else {
       host->gallery->saveJpeg(*picture, path, eng::ExistingFile::KeepBoth);
     }
