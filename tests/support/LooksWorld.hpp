@@ -18,6 +18,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/TextSystem.hpp"
 #include "game/foundation/GameServices.hpp"
 #include "support/TempDir.hpp"
