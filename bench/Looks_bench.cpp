@@ -139,7 +139,7 @@ void BM_OpenSlotsAllHolding(benchmark::State& state) {
     looks.frame();  // the scene starts, decodes the thumbnails and draws its first frame
     state.PauseTiming();
     auto* slots = game::ListManager::instance();
-    if (!slots || !looks.world.Find("Canvas/SafeArea/Grid/Slot5/Picture")->activeSelf())
+    if (!slots || !looks.world.Find("Canvas/SafeArea/Body/Grid/Slot5/Picture")->activeSelf())
       return state.SkipWithError("the slots did not show their pictures");
     looks.world.scenes().LoadSceneNow("Home");
     looks.frame();

@@ -14,7 +14,7 @@ using test_support::LooksWorld;
 
 namespace {
 
-const std::string kSlot = "Canvas/SafeArea/Grid/Slot";
+const std::string kSlot = "Canvas/SafeArea/Body/Grid/Slot";
 
 struct Slots : LooksWorld {
   using LooksWorld::LooksWorld;
