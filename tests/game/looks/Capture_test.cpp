@@ -201,3 +201,49 @@ TEST(Capture, TheCameraButtonAsksForThePermissionAndARefusalShowsTheRoomsNotice)
   EXPECT_TRUE(room.active("UI/CaptureFrame"));
   EXPECT_FALSE(room.active("UI/PopupPermission1"));
 }
+
+TEST(Capture, TheFixedSizeThumbnailGoesToThePathOrOnNewerPhonesIntoTheGallery) {
+  struct Case {
+    const char* device;
+    const char* file;
+  } cases[] = {
+      {"desktop", "thumbnails/Thumbnail_Slot_Temp.jpg"},
+      {"android:33,granted", "Pictures/Vestora"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    Room room(device(c.device));
+    ASSERT_TRUE(room.enter());
+    std::filesystem::remove_all(room.dir / "thumbnails");
+    room.capture->ThumbnailCapture2();
+    std::filesystem::path written = room.dir / c.file;
+    if (std::filesystem::is_directory(written)) {
+      auto files = room.filesUnder(written);
+      ASSERT_EQ(files.size(), 1u);
+      written /= files[0];
+    }
+    auto picture = room.host->images->load(written);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 321);  // 642 x 1328 at the window's scale of one half
+    EXPECT_EQ(picture->height, 664);
+  }
+}
+
+TEST(Capture, TheBackKeyLeavesTheCaptureFrameBeforeTheRoom) {
+  Room room;
+  ASSERT_TRUE(room.enter());
+  ASSERT_TRUE(room.click("UI/SafeArea/BtnCapture"));
+  auto back = [&] {
+    auto& in = eng::InputState::of(room.world);
+    in.keyDown(eng::Key::Escape);
+    room.frames(1);
+    in.keyUp(eng::Key::Escape);
+    room.frames(1);
+  };
+  back();
+  EXPECT_FALSE(room.active("UI/CaptureFrame"));
+  EXPECT_TRUE(room.active("UI/SafeArea"));
+  EXPECT_EQ(room.world.scenes().activeSceneName(), "Coordi");
+  back();
+  EXPECT_EQ(room.world.scenes().activeSceneName(), "Home");
+}
