@@ -58,6 +58,7 @@ void ListManager::Describe(eng::TypeBuilder<ListManager>& t) {
   t.field("CloseImg", &ListManager::CloseImg).field("OpenImg", &ListManager::OpenImg);
   t.field("CharImg", &ListManager::CharImg).field("SelectImg", &ListManager::SelectImg);
   t.field("DelBtn", &ListManager::DelBtn).field("EditBtn", &ListManager::EditBtn).field("MainMark", &ListManager::MainMark);
+  t.field("CharBg", &ListManager::CharBg);
   t.field("PopupUnlock", &ListManager::PopupUnlock).field("PopupSave", &ListManager::PopupSave);
   t.field("PopupChangeMain", &ListManager::PopupChangeMain).field("PopupDelete", &ListManager::PopupDelete);
   t.field("PopupPermission1", &ListManager::PopupPermission1);
@@ -130,6 +131,8 @@ void ListManager::SetCharSlot(int n) {
   show(at(OpenImg, n), false);
   eng::ui::Image* picture = at(CharImg, n);
   if (picture) picture->gameObject()->SetActive(false);
+  eng::ui::Image* backing = at(CharBg, n);
+  if (backing) backing->gameObject()->SetActive(false);
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) return;  // a file of nothing: the slot shows no picture
@@ -139,6 +142,11 @@ void ListManager::SetCharSlot(int n) {
   if (!image) {
     eng::log::warn("slots", "the thumbnail ", file.string(), " cannot be read: ", error);
     return;
+  }
+  if (backing) {
+    const uint8_t* edge = &image->rgba[(static_cast<size_t>(image->height / 2) * image->width) * 4];
+    backing->color = {edge[0] / 255.0f, edge[1] / 255.0f, edge[2] / 255.0f, 1};
+    backing->gameObject()->SetActive(true);
   }
   if (picture) {
     picture->sprite = g.sprites.fromImage("slots/" + thumb_name, std::move(*image));
@@ -247,6 +255,7 @@ void ListManager::DeleteSlotChar() {
     picture->sprite = eng::Sprite();
     picture->gameObject()->SetActive(false);
   }
+  if (eng::ui::Image* backing = at(CharBg, n)) backing->gameObject()->SetActive(false);
   slots.DeleteThumbnail(std::to_string(n));
   slots.DeleteThumbnail("Temp");
   latestSlotNum = SafeSlotPrefix(CurrentSlotPrefix(), slotCount());

@@ -29,6 +29,9 @@ class ListManager : public ScreenController<ListManager> {
   std::vector<eng::Ref<eng::GameObject>> CloseImg, OpenImg, SelectImg, DelBtn, EditBtn;
   std::vector<eng::Ref<eng::ui::Image>> CharImg;
   std::vector<eng::Ref<eng::GameObject>> MainMark;  // the star on the main look's slot
+  // Behind each thumbnail: the card's window in the colour of the picture's edge, so a narrow
+  // picture sits in its own background rather than in a white frame.
+  std::vector<eng::Ref<eng::ui::Image>> CharBg;
   std::string latestSlotNum = "Temp";
   int selectedSlotNum = -1;
   int savedBodyNum = 0;
