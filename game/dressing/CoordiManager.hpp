@@ -160,6 +160,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- navigation, sound, system
   void goMain();
   void goShop();
+  // The current look's thumbnail for the slot screen, written before it opens.
+  void ThumbnailCapture();
   void OpenAppSetting();
   void PlayClick();
   void ChangeSoundOptions();
@@ -215,6 +217,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // With the capture frame up, the back key takes the player back to the room first.
+  void BackAction() override;
 
  private:
   // wearing
