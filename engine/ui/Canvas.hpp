@@ -94,3 +94,6 @@ Vec2 ScreenToCanvas(const GameObject* anyInCanvas, Vec2 screenPoint);
 #include "engine/render/EnumField.hpp"
 ENG_ENUM_FIELD(eng::ui::CanvasScaler::ScaleMode, {"ConstantPixelSize", eng::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
                {"ScaleWithScreenSize", eng::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize})
+ENG_ENUM_FIELD(eng::ui::CanvasScaler::ScreenMatchMode,
+               {"MatchWidthOrHeight", eng::ui::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+               {"Expand", eng::ui::CanvasScaler::ScreenMatchMode::Expand})

@@ -1,5 +1,7 @@
 #include "game/dressing/CoordiManager.hpp"
 
+#include "engine/ui/GridLayoutGroup.hpp"
+
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
@@ -7,6 +9,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "game/dressing/ColorListMng.hpp"
 #include "game/dressing/Item.hpp"
 #include "game/dressing/ItemListMng.hpp"
@@ -131,7 +134,30 @@ void CoordiManager::Start() {
 
 // The look is drawn at the end of the first frame in which the catalogue is complete and
 // every item list has been built.
+namespace {
+// On a wide screen the list's grid fits two or more columns: the content then needs only as
+// many rows as the columns leave, not one row a button.
+void fitListRows(eng::GameObject* content, int rowHeight) {
+  if (!content) return;
+  for (auto& page : content->children()) {
+    if (!page->activeSelf()) continue;
+    auto* grid = page->GetComponent<eng::ui::GridLayoutGroup>();
+    if (!grid) continue;
+    int n = 0;
+    for (auto& b : page->children())
+      if (b->activeSelf() && !b->isPendingDestroy()) ++n;
+    const int cols = grid->Columns(n, eng::ui::LocalSize(page.get()).x);
+    if (cols <= 1) return;
+    const int rows = (n + cols - 1) / cols;
+    content->rect.sizeDelta.y = static_cast<float>(rows * rowHeight + 12);
+    return;
+  }
+}
+}  // namespace
+
 void CoordiManager::LateUpdate() {
+  fitListRows(ScrollContent.get(), ItemListMng::RowHeight);
+  fitListRows(ColorScrollContent.get(), ColorListMng::RowHeight);
   if (isLoaded) return;
   ClothesDB* db = ClothesDB::instance();
   if (!db || !db->isLoaded) return;

@@ -206,7 +206,9 @@ std::optional<eng::Image> Capture::shoot(const eng::IntRect& rect) {
 
 ScalerInfo Capture::scaler() const {
   ScalerInfo info;
-  if (cs) info = {cs->referenceResolution.x, cs->referenceResolution.y, cs->matchWidthOrHeight};
+  if (cs)
+    info = {cs->referenceResolution.x, cs->referenceResolution.y, cs->matchWidthOrHeight,
+            cs->screenMatchMode == eng::ui::CanvasScaler::ScreenMatchMode::Expand};
   return info;
 }
 

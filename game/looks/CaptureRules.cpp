@@ -9,6 +9,7 @@ namespace game {
 
 float UiScale(int W, int H, const ScalerInfo& cs) {
   if (cs.refX <= 0 || cs.refY <= 0) return 1;
+  if (cs.expand) return std::min(static_cast<float>(W) / cs.refX, static_cast<float>(H) / cs.refY);
   return (static_cast<float>(H) / cs.refY) * cs.match + (static_cast<float>(W) / cs.refX) * (1 - cs.match);
 }
 

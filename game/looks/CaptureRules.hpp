@@ -15,9 +15,11 @@ class Camera;
 
 namespace game {
 
-// The canvas scaler's reference resolution and its width-or-height match.
+// The canvas scaler's reference resolution and its width-or-height match; expand: the
+// scaler keeps the whole reference on screen (the smaller ratio decides), as the canvas does.
 struct ScalerInfo {
   float refX = 1080, refY = 1920, match = 0.5f;
+  bool expand = false;
 };
 
 // The panels that frame the capture area, in UI units: the side panel's width and the top
@@ -26,7 +28,7 @@ struct FramePanels {
   float leftWidth = 0, topHeight = 0, bottomHeight = 0;
 };
 
-// s = (H / Ry) * m + (W / Rx) * (1 - m).
+// s = (H / Ry) * m + (W / Rx) * (1 - m); with expand, min(W / Rx, H / Ry).
 float UiScale(int W, int H, const ScalerInfo& cs);
 
 // The photo: the area between the side panels and the bars, the panels scaled by s.

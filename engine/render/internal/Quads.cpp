@@ -22,8 +22,14 @@ void appendSliced(DrawList& out, TextureId tex, const IntRect& src, const float 
   }
   float sx[4] = {float(src.x), src.x + l, src.x + src.w - r, float(src.x + src.w)};
   float sy[4] = {float(src.y), src.y + t, src.y + src.h - b, float(src.y + src.h)};
-  float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-  float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+  // Every cut on a whole pixel: pieces with fractional edges are rounded one by one where they
+  // are drawn, and two neighbours can then leave a one-pixel gap (a seam) between them.
+  float dx[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr), std::round(dst.x + dst.w)};
+  float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
+  for (float* d : {dx, dy}) {
+    d[1] = std::clamp(d[1], d[0], d[3]);
+    d[2] = std::clamp(d[2], d[1], d[3]);
+  }
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       QuadDraw q;
@@ -31,7 +37,7 @@ void appendSliced(DrawList& out, TextureId tex, const IntRect& src, const float 
       q.src = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       q.dst = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
       q.tint = tint;
-      if (q.src.w > 0 && q.src.h > 0 && q.dst.w > 0.01f && q.dst.h > 0.01f) out.quad(q);
+      if (q.src.w > 0 && q.src.h > 0 && q.dst.w > 0 && q.dst.h > 0) out.quad(q);
     }
 }
 

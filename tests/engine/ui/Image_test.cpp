@@ -1,6 +1,8 @@
 // UI pictures as drawn: plain, aspect kept, 9-slice corners, fills; and a toggle's check mark.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "support/UiWorld.hpp"
@@ -61,6 +63,40 @@ TEST(UiImage, DrawsSimpleSlicedAndFilledPictures) {
     for (const Probe& p : c.probes)
       EXPECT_EQ(uitest::pixel(img, p.x, p.y), p.rgba) << c.name << " at " << p.x << "," << p.y;
   }
+}
+
+TEST(UiImage, StretchedSlicesMeetWithoutASeam) {
+  // A white 9-slice with a red border, stretched to sizes and places that fall between pixels:
+  // inside the border every pixel along the middle row and column is white.
+  for (float size : {401.3f, 487.7f, 613.1f})
+    for (float shift : {0.0f, 0.3f, 0.77f}) {
+      uitest::UiWorld u(541, 963);  // the canvas scale is not a round number either
+      eng::Image frame = uitest::picture(40, 40, kRed);
+      for (int y = 8; y < 32; ++y)
+        for (int x = 8; x < 32; ++x) std::fill_n(&frame.rgba[(y * 40 + x) * 4], 4, 255);
+      u.sprite("ui/frame", frame);
+      uitest::writeText(u.world.generatedDir / "sprites/ui/_sprites.json", R"({"frame": {"border": [8, 8, 8, 8]}})");
+      char rect[160];
+      std::snprintf(rect, sizeof rect, R"({"anchor": [0.5, 0.5], "pos": [%g, %g], "size": [%g, %g]})", shift, shift, size,
+                    size * 0.7f);
+      u.scene("S", uitest::canvasScene(R"({"name": "Back", "components": [{"type": "Image", "color": "000000"}]},
+          {"name": "Pic", "rect": )" + std::string(rect) +
+                                       R"(, "components": [{"type": "Image", "sprite": "ui/frame", "imageType": "Sliced"}]})"));
+      ASSERT_TRUE(u.load("S"));
+      u.frames();
+      auto img = eng::ui::CaptureScreen(u.world);
+      ASSERT_TRUE(img.has_value());
+      const eng::Rect r = u.find("Canvas/Pic")->rect.computed;
+      const float k = eng::ui::CanvasScaleOf(u.find("Canvas/Pic"));
+      // Screen pixels, top-left origin, a few pixels in from the red border.
+      int x0 = int(r.x * k) + 8, x1 = int((r.x + r.w) * k) - 8;
+      int y0 = int(963 - (r.y + r.h) * k) + 8, y1 = int(963 - r.y * k) - 8;
+      int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+      for (int x = x0; x <= x1; ++x)
+        ASSERT_EQ(uitest::pixel(*img, x, midY), kWhite) << "size " << size << " shift " << shift << ": seam at x=" << x;
+      for (int y = y0; y <= y1; ++y)
+        ASSERT_EQ(uitest::pixel(*img, midX, y), kWhite) << "size " << size << " shift " << shift << ": seam at y=" << y;
+    }
 }
 
 TEST(Toggle, AClickFlipsItAndItsCheckMarkFollows) {
