@@ -102,6 +102,16 @@ struct ContentPlaces {
   std::filesystem::path content, generated, sounds, services;
 };
 
+// The game's icon for the window: beside the content in the build tree, in the icon theme's
+// folder next to it once installed.
+std::filesystem::path WindowIconFile(const std::filesystem::path& content) {
+  std::error_code ec;
+  for (const auto& p : {content / "icons" / "256" / "vestora.png",
+                        content.parent_path() / "icons" / "hicolor" / "256x256" / "apps" / "vestora.png"})
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  return {};
+}
+
 ContentPlaces PlaceContent(const AppOptions& opt) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -192,6 +202,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   config.headless = opt.headless;
   config.width = opt.width;
   config.height = opt.height;
+  config.fitDisplay = !opt.headless && !opt.sizeGiven;
+  config.iconPath = WindowIconFile(places.content).string();
   if (!backend->init(config, error)) {
     std::fprintf(stderr, "vestora: %s\n", error.c_str());
     return 1;

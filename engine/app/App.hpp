@@ -39,6 +39,7 @@ struct AppOptions {
   std::string contentDir;         // default: the program's own content folder (ContentDirs.hpp)
   std::string generatedDir;       // default: --content-dir, else the program's own content folder
   int width = 540, height = 960;  // window points, or headless pixels
+  bool sizeGiven = false;         // --size: the window keeps that size even on a small display
   bool verbose = false;           // info lines on stderr too
   HostOptions host;               // --lang, --device, --offline, --ads
 };

@@ -15,6 +15,9 @@ struct BackendConfig {
   int width = 540;   // window points (headless: pixels)
   int height = 960;
   std::string title = "Vestora";
+  // A window of the default size: shrunk to fit the display's usable area (WindowSize.hpp).
+  bool fitDisplay = false;
+  std::string iconPath;  // a PNG for the window's icon; none when empty or unreadable
 };
 
 class Backend {

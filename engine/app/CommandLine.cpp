@@ -63,7 +63,7 @@ void AddAppFlags(CLI::App& app, AppOptions& o) {
       }))
       ->group(play);
   app.add_option_function<std::string>(
-         "--size", [&o](const std::string& text) { parseSize(text, o.width, o.height); },
+         "--size", [&o](const std::string& text) { o.sizeGiven = parseSize(text, o.width, o.height); },
          "window size in points (headless: pixels), default 540x960")
       ->type_name("WxH")
       ->check(check([](const std::string& text) {

@@ -1,11 +1,13 @@
 #include "engine/backends/sdl2/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/app/WindowSize.hpp"
 #include "engine/backends/sdl2/SdlRenderer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -55,13 +57,22 @@ class SdlBackend final : public Backend {
       return false;
     }
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    WindowSize size{config.width, config.height};
+    if (!headless_ && config.fitDisplay) {
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitWindowToDisplay(size, {usable.w, usable.h});
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    if (!headless_) SDL_SetWindowMinimumSize(window_, 270, 480);
+    if (!headless_) {
+      const WindowSize least = MinimumWindowSize(size);
+      SDL_SetWindowMinimumSize(window_, least.width, least.height);
+      setIcon(config.iconPath);
+    }
     if (headless_) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
@@ -214,6 +225,18 @@ class SdlBackend final : public Backend {
   Device* device_ = nullptr;
 
  private:
+  // The game's icon in the title bar and the task switcher; a missing file only costs the icon.
+  void setIcon(const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+      log::warn("window", "no icon from ", path, ": ", IMG_GetError());
+      return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
   void updateViewport() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);

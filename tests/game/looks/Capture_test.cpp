@@ -74,7 +74,7 @@ TEST(Capture, PhotosGoWhereTheDeviceKeepsThemAndThePopupSaysWhere) {
     auto photo = room.host->images->load(room.dir / c.folder / files[0]);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->width, 540 - 2 * 60);  // the window between the side panels
-    EXPECT_EQ(photo->height, 740);
+    EXPECT_EQ(photo->height, 960 - (220 + 260) / 2);  // between the top and bottom bars
   }
 }
 
@@ -145,7 +145,7 @@ TEST(Capture, AThumbnailShowsTheWornTopsColoursWhereTheTopIsDrawn) {
   const auto file = room.dir / "thumbnails" / "Thumbnail_Slot_Temp.jpg";
   auto thumb = room.host->images->load(file);
   ASSERT_TRUE(thumb);
-  const eng::IntRect rect = game::ThumbnailRect(540, 960, 0.5f, {120, 220, 220});
+  const eng::IntRect rect = game::ThumbnailRect(540, 960, 0.5f, {120, 220, 260});
   ASSERT_EQ(thumb->width, rect.w);
   ASSERT_EQ(thumb->height, rect.h);
 
