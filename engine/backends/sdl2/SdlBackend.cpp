@@ -68,11 +68,6 @@ class SdlBackend final : public Backend {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    if (!headless_) {
-      const WindowSize least = MinimumWindowSize(size);
-      SDL_SetWindowMinimumSize(window_, least.width, least.height);
-      setIcon(config.iconPath);
-    }
     if (headless_) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
@@ -82,6 +77,13 @@ class SdlBackend final : public Backend {
     if (!sdlRenderer_) {
       error = std::string("cannot create a renderer: ") + SDL_GetError();
       return false;
+    }
+    if (!headless_) {
+      // After the renderer: an OpenGL renderer makes SDL create the X11 window again, and the
+      // new one would not carry a minimum set before.
+      const WindowSize least = MinimumWindowSize(size);
+      SDL_SetWindowMinimumSize(window_, least.width, least.height);
+      setIcon(config.iconPath);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
