@@ -327,7 +327,16 @@ TextSystem::Measured TextSystem::measure(const TextRequest& r) {
     Measured m = layout(probe, pxOf(static_cast<float>(size)));
     return m.height <= r.boxHeight + 0.5f && (r.wrap || m.width <= r.boxWidth + 0.5f);
   };
-  if (!fits(lo)) return layout(r, pxOf(static_cast<float>(lo)));
+  if (!fits(lo)) {
+    // A one-line text too long for its box even at the smallest size wraps inside the box
+    // instead of running out of it.
+    if (!r.wrap && r.boxWidth > 0) {
+      TextRequest wrapped = r;
+      wrapped.wrap = true;
+      return measure(wrapped);
+    }
+    return layout(r, pxOf(static_cast<float>(lo)));
+  }
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
     if (fits(mid)) lo = mid;

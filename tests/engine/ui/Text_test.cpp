@@ -145,6 +145,50 @@ TEST(TextSystem, LinesBreakAtSpacesAndNewlinesTruncateAndFit) {
   EXPECT_LE(fitted.height, one.lineHeight * 1.2f + 0.5f);
 }
 
+TEST(TextSystem, OneLineTitlesShrinkToTheirFloorThenWrapInsideTheBox) {
+  // The longest titles and labels the screens show, in a ribbon's box: 220 x 50 pixels, set
+  // at 28 and never below 14 (half), on one line while that fits.
+  struct Case {
+    const char* lang;
+    const char* text;
+  } cases[] = {
+      {"kr", "스크린샷을 저장하기 위해 저장소 권한이 필요합니다."},
+      {"jp", "スクリーンショットを保存するにはストレージの権限が必要です。"},
+      {"en", "Storage permission is required to save screenshots."},
+      {"es", "¿Quiere terminar?"},
+      {"fr", "Voulez-vous finir?"},
+      {"de", "Möchten Sie es beenden?"},
+      {"ru", "Выйти?"},
+      {"it", "Vuole uscire?"},
+      {"cn", "你确定要退出吗?"},
+      {"tw", "確定要結束嗎?"},
+      {"vi", "Bạn có muốn kết thúc không?"},
+      {"th", "คุณแน่ใจหรือว่าต้องการเลิก?"},
+  };
+  uitest::UiWorld u;
+  TextSystem& ts = TextSystem::of(u.world);
+  ts.setRenderer(u.graphics().renderer);
+  for (const Case& c : cases) {
+    ts.setLang(c.lang);
+    TextRequest r = box(c.text, 220, 50, 28);
+    r.wrap = false;
+    r.bestFit = true;
+    r.minSize = 14;
+    r.maxSize = 28;
+    auto m = ts.measure(r);
+    EXPECT_LE(m.width, 220) << c.lang << ": " << c.text;
+    EXPECT_LE(m.height, 50) << c.lang << ": " << c.text;
+    EXPECT_GE(m.pixelSize, 14) << c.lang;
+    // A second line only when one line does not fit even at the smallest size.
+    if (m.lines.size() > 1) {
+      TextRequest floor = r;
+      floor.bestFit = false;
+      floor.fontSize = 14;
+      EXPECT_GT(ts.measure(floor).width, 220) << c.lang << ": wrapped though it fits one line: " << c.text;
+    }
+  }
+}
+
 TEST(Text, ATextIsRasterisedOnceUntilItChanges) {
   uitest::UiWorld u;
   u.scene("S", uitest::canvasScene(R"({"name": "Label", "rect": {"anchor": [0.5, 0.5], "size": [800, 200]},
