@@ -148,6 +148,17 @@ void checkButtonsAndTexts(Shape& u, const std::string& where) {
                                       << drawn.width << " px wide in a box of " << r.w;
       EXPECT_LE(drawn.height, r.h + 2) << where << ": the text of " << go->path() << " (\"" << t->text << "\") is "
                                        << drawn.height << " px high in a box of " << r.h;
+      // A label or title drawn on a picture (a button, a ribbon, a pill) stays on it; a caption
+      // set beside its icon is not on it.
+      const eng::GameObject* parent = go->parent();
+      const eng::Rect box = parent && parent->hasRect ? onScreen(parent) : eng::Rect{};
+      const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+      if (parent && parent->GetComponent<eng::ui::Image>() && cx > box.x && cx < box.x + box.w && cy > box.y &&
+          cy < box.y + box.h) {
+        const float x = r.x + (r.w - drawn.width) / 2, y = r.y + (r.h - drawn.height) / 2;
+        EXPECT_TRUE(inside({x, y, float(drawn.width), float(drawn.height)}, box))
+            << where << ": the text of " << go->path() << " (\"" << t->text << "\") leaves its picture " << str(box);
+      }
     }
   }
 }
