@@ -251,6 +251,16 @@ void GameController::buildPoints() {
         c->TagrgetObj = other ? other->gameObject() : nullptr;
         c->Link();
       }
+  // Where the upper picture's points are, in the script driver's reference pixels.
+  if (eng::Camera* cam = eng::Camera::main()) {
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    for (int p = 1; p <= MaxPoint; ++p)
+      if (Changeable* c = Point(false, p)) {
+        const eng::Vec2 sp = cam->WorldToScreenPoint(c->gameObject()->position());
+        eng::log::info("stage", "stage ", nowStage, " point ", p, " at ", static_cast<int>(sp.x / w * 1080), " ",
+                       static_cast<int>((h - sp.y) / h * 1920));
+      }
+  }
 }
 
 Changeable* GameController::Point(bool twin, int p) const {
