@@ -17,7 +17,11 @@
 namespace test_support {
 
 struct StageWorld : ScreenWorld {
-  StageWorld() {
+  StageWorld() : ScreenWorld("en", false) {
+    // The offline videos need a unit to load for; the services read it when they wake.
+    host->services.rewardedUnitTest = host->services.rewardedUnitProduction = "offline-rewarded-test";
+    game::GameServices::Start(world);
+    frames(1);
     eng::Graphics& g = eng::Graphics::of(world);
     g.renderer = &uitest::headless().renderer();
     g.codec = &uitest::codec();
@@ -64,6 +68,21 @@ struct StageWorld : ScreenWorld {
           return;
         }
       }
+  }
+  // Plays the video that is showing to its end, and closes it.
+  bool watchVideo() {
+    frames(30);
+    if (!host->ads->overlay().visible) return false;
+    seconds(5.2);
+    bool earned = host->ads->overlay().rewardEarned;
+    host->ads->pressClose();
+    frames(2);
+    return earned;
+  }
+  std::string text(const std::string& path) {
+    eng::GameObject* go = world.Find(path);
+    auto* t = go ? go->GetComponent<eng::ui::Text>() : nullptr;
+    return t ? t->text : "(no text at " + path + ")";
   }
   void findAll() {
     for (int p = 1; p <= game()->MaxPoint; ++p) press(p);
