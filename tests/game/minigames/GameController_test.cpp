@@ -176,7 +176,7 @@ TEST(StageGame, PauseStopsTheClockAndEveryWayOutRunsItAgain) {
   StageWorld w;
   game::GameController* game = w.enter(1);
   ASSERT_TRUE(game);
-  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/PauseButton"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/TopBar/PauseButton"));
   EXPECT_TRUE(w.active("Canvas/PausePanel"));
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   const std::string before = w.text("Canvas/SafeArea/TopBar/Timer/Text");
@@ -187,7 +187,7 @@ TEST(StageGame, PauseStopsTheClockAndEveryWayOutRunsItAgain) {
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
   // Leaving from the pause panel does not carry a stopped clock into the feed.
-  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/PauseButton"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/TopBar/PauseButton"));
   ASSERT_TRUE(w.click("Canvas/PausePanel/Panel/Exit"));
   w.frames(2);
   EXPECT_EQ(w.scene(), "Story");
