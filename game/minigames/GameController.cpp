@@ -95,7 +95,8 @@ void GameController::Describe(eng::TypeBuilder<GameController>& t) {
   t.field("txtRewardClearTitle", &GameController::txtRewardClearTitle).field("txtClearTitle", &GameController::txtClearTitle);
   t.field("txtFailTitle", &GameController::txtFailTitle).field("txtPauseTitle", &GameController::txtPauseTitle);
   t.field("txtResume", &GameController::txtResume).field("txtPauseExit", &GameController::txtPauseExit);
-  t.field("txtHintTitle", &GameController::txtHintTitle);
+  t.field("txtHintTitle", &GameController::txtHintTitle).field("txtQuitTitle", &GameController::txtQuitTitle);
+  t.field("txtHintOK", &GameController::txtHintOK);
   t.op("showHint", &GameController::showHint).op("ShowADforHint", &GameController::ShowADforHint);
   t.op("BonusHint", &GameController::BonusHint).op("Replay", &GameController::Replay);
   t.op("StageComplete", &GameController::StageComplete).op("goBack", &GameController::goBack);
@@ -112,6 +113,7 @@ void GameController::Start() {
   book_ = LoadStageBook(eng::ContentFile(world(), stageFile));
   if (MaxPoint <= 0) MaxPoint = book_.MaxPoint;
   if (BonusHintCount <= 0) BonusHintCount = book_.BonusHintCount;
+  setText(txtHintOK, "+" + std::to_string(BonusHintCount));
   Rewards.clear();
   for (const StageInfo& s : book_.stages) {
     Items items{s.num, {}};
@@ -383,6 +385,7 @@ void GameController::StageClear() {
   const stage::ClearOutcome out = stage::RecordClear(nowStage, category, num);
   if (!out.rewardDue) {
     if (ClearUI) ClearUI->SetActive(true);
+    SoundClear2();  // a clear without a reward still gets its jingle
     return;
   }
   getReward(category, num);
@@ -564,6 +567,7 @@ void GameController::setLanguage() {
   setText(txtFailTitle, t.failTitle);
   setText(txtPauseTitle, t.pauseTitle);
   setText(txtResume, t.resume);
+  setText(txtQuitTitle, t.exit);
   if (StageNumber) StageNumber->text = std::string(t.stage) + " " + std::to_string(nowStage);
 }
 

@@ -65,6 +65,7 @@ class GameController : public ScreenController<GameController> {
   eng::Ref<eng::ui::Text> txtRewardClearExit, txtClearExit, txtFailExit;
   eng::Ref<eng::ui::Text> txtBackContent, txtBackOK, txtBackCancel;
   eng::Ref<eng::ui::Text> txtRewardClearTitle, txtClearTitle, txtFailTitle, txtPauseTitle, txtResume, txtPauseExit, txtHintTitle;
+  eng::Ref<eng::ui::Text> txtQuitTitle, txtHintOK;  // the quit popup's ribbon; the video button's "+3"
 
   static void Describe(eng::TypeBuilder<GameController>& t);
 
