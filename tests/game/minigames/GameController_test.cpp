@@ -31,7 +31,7 @@ std::string heartSprite(StageWorld& w, int i) {
 
 bool played(const std::vector<std::string>& effects, const std::string& clip) {
   for (auto& e : effects)
-    if (e.find(clip) != std::string::npos) return true;
+    if (e.size() >= clip.size() + 1 && e.compare(e.size() - clip.size() - 1, std::string::npos, " " + clip) == 0) return true;
   return false;
 }
 
@@ -68,7 +68,9 @@ TEST(StageGame, AFirstClearUnlocksThePostsItemsAndAReplayClearsWithoutReward) {
   w.seconds(1);
   EXPECT_TRUE(w.active("Canvas/ClearUI"));
   EXPECT_FALSE(w.active("Canvas/RewardClearUI"));
-  EXPECT_FALSE(played(w.effects(), "clearAC"));
+  const auto effects = w.effects();
+  EXPECT_FALSE(played(effects, "clearAC"));
+  EXPECT_TRUE(played(effects, "clearAC2"));
   EXPECT_EQ(w.store.GetInt("NextMiniGame", 0), 1);
 }
 
