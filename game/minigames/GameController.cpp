@@ -157,8 +157,14 @@ void GameController::SetStage() {
 
   info_ = book_.Find(nowStage);
   ClothesDB* db = ClothesDB::instance();
-  if (!info_ || !db || !ImageA || !ImageB) {
+  // A post the content does not have would write keys no feed entry reads.
+  if (info_ && !book_.FindPost(category, num)) {
+    eng::log::error("GameController", "post " + std::to_string(category) + "-" + std::to_string(num) + " is not in the content: back to the feed");
+    info_ = nullptr;
+  } else if (!info_) {
     eng::log::error("GameController", "stage " + std::to_string(nowStage) + " is not in the content: back to the feed");
+  }
+  if (!info_ || !db || !ImageA || !ImageB) {
     playable = false;
     Navigation::Go(kSceneStory);
     return;

@@ -209,12 +209,22 @@ TEST(StageGame, TheBackKeyAsksBeforeLeavingForTheFeed) {
   EXPECT_EQ(w.scene(), "Story");
 }
 
-TEST(StageGame, AStageTheContentDoesNotHaveReturnsToTheFeed) {
-  StageWorld w;
-  test_support::LogCapture log;
-  w.store.SetInt("Stage", 99);
-  ASSERT_TRUE(w.load("MiniGame1"));
-  w.frames(3);
-  EXPECT_EQ(w.scene(), "Story");
-  EXPECT_TRUE(log.has("GameController", "stage 99 is not in the content"));
+TEST(StageGame, AStageOrPostTheContentDoesNotHaveReturnsToTheFeed) {
+  struct Case {
+    int stage, category, num;
+    const char* line;
+  } cases[] = {{99, 1, 0, "stage 99 is not in the content"}, {0, 1, 0, "stage 0 is not in the content"},
+               {2, 9, 4, "post 9-4 is not in the content"}};
+  for (const Case& c : cases) {
+    StageWorld w;
+    test_support::LogCapture log;
+    w.store.SetInt("Stage", c.stage);
+    w.store.SetInt("miniGame_Category", c.category);
+    w.store.SetInt("miniGame_Num", c.num);
+    ASSERT_TRUE(w.load("MiniGame1"));
+    w.frames(3);
+    EXPECT_EQ(w.scene(), "Story") << c.line;
+    EXPECT_TRUE(log.has("GameController", c.line)) << c.line;
+    EXPECT_FALSE(w.store.HasKey("MiniGameClear_" + std::to_string(c.category) + "-" + std::to_string(c.num)));
+  }
 }
