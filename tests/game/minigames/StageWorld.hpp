@@ -1,7 +1,7 @@
 #pragma once
 // The real stage game on a 540 x 960 screen that draws (the headless renderer), with the
-// process-wide services: a stage is entered as the feed enters it, and its differences are
-// pressed where the player would press them.
+// process-wide services and the hub's day and videos: a stage is entered as the feed enters
+// it, and its differences are pressed where the player would press them.
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -11,17 +11,13 @@
 #include "game/minigames/GameController.hpp"
 #include "game/minigames/RayCast.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
-#include "support/ScreenWorld.hpp"
+#include "game/hub/HubWorld.hpp"
 #include "support/UiWorld.hpp"
 
 namespace test_support {
 
-struct StageWorld : ScreenWorld {
-  StageWorld() : ScreenWorld("en", false) {
-    // The offline videos need a unit to load for; the services read it when they wake.
-    host->services.rewardedUnitTest = host->services.rewardedUnitProduction = "offline-rewarded-test";
-    game::GameServices::Start(world);
-    frames(1);
+struct StageWorld : HubWorld {
+  StageWorld() {
     eng::Graphics& g = eng::Graphics::of(world);
     g.renderer = &uitest::headless().renderer();
     g.codec = &uitest::codec();
@@ -68,21 +64,6 @@ struct StageWorld : ScreenWorld {
           return;
         }
       }
-  }
-  // Plays the video that is showing to its end, and closes it.
-  bool watchVideo() {
-    frames(30);
-    if (!host->ads->overlay().visible) return false;
-    seconds(5.2);
-    bool earned = host->ads->overlay().rewardEarned;
-    host->ads->pressClose();
-    frames(2);
-    return earned;
-  }
-  std::string text(const std::string& path) {
-    eng::GameObject* go = world.Find(path);
-    auto* t = go ? go->GetComponent<eng::ui::Text>() : nullptr;
-    return t ? t->text : "(no text at " + path + ")";
   }
   void findAll() {
     for (int p = 1; p <= game()->MaxPoint; ++p) press(p);
