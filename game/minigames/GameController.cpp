@@ -8,6 +8,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics2D.hpp"
+#include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Graphics.hpp"
@@ -142,6 +143,17 @@ void GameController::LateUpdate() {
   layoutPictures();
 }
 
+// A video watched for a hint does not cost the round its seconds.
+void GameController::ScreenUpdate() {
+  eng::Host* host = world().findModule<eng::Host>();
+  const bool video = host && host->ads && host->ads->overlay().visible;
+  if (video == videoShowing_) return;
+  videoShowing_ = video;
+  if (!playable) return;
+  if (video) PauseGame();
+  else ResumeGame();
+}
+
 void GameController::OnDestroy() {
   // The clock is shared by every screen: none may inherit a stopped one.
   eng::Time::setTimeScale(1);
@@ -185,7 +197,7 @@ void GameController::SetStage() {
 }
 
 void GameController::InitGame() {
-  round_ = StageRound(MaxPoint);
+  round_.ResetClock();
   timeCnt = round_.timeLeft();
   heartCnt = round_.heartsLeft();
   showHearts();

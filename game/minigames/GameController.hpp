@@ -114,6 +114,7 @@ class GameController : public ScreenController<GameController> {
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  void ScreenUpdate() override;
   bool CloseByBackKey() override;
   eng::GameObject* BackRowPopup() override { return PopupQuit.get(); }
 
@@ -134,6 +135,7 @@ class GameController : public ScreenController<GameController> {
   bool timerHeld_ = false;  // mTimer: a timer chain is running
   bool setUp_ = false;
   bool cleared_ = false;
+  bool videoShowing_ = false;
   eng::Vec2 laidOutFor_;
 };
 

@@ -47,12 +47,16 @@ bool MarkRewardGiven(int category, int num) {
 
 void StageRound::Reset(int maxPoint) {
   maxPoint = std::max(0, maxPoint);
-  timeCnt_ = stage::kRoundSeconds;
-  heartCnt_ = stage::kHearts;
+  ResetClock();
   found_.assign(static_cast<size_t>(maxPoint), false);
   hinted_.assign(static_cast<size_t>(maxPoint), false);
   hintList_.clear();
   for (int i = 0; i < maxPoint; ++i) hintList_.push_back(i);
+}
+
+void StageRound::ResetClock() {
+  timeCnt_ = stage::kRoundSeconds;
+  heartCnt_ = stage::kHearts;
 }
 
 int StageRound::foundCount() const { return static_cast<int>(std::count(found_.begin(), found_.end(), true)); }

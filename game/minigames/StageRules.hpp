@@ -46,7 +46,10 @@ bool MarkRewardGiven(int category, int num);
 class StageRound {
  public:
   explicit StageRound(int maxPoint = 5) { Reset(maxPoint); }
+  // A new stage: nothing found or hinted, a full clock and all hearts.
   void Reset(int maxPoint);
+  // A full clock and all hearts; the points stay as they are.
+  void ResetClock();
 
   int timeLeft() const { return timeCnt_; }
   int heartsLeft() const { return heartCnt_; }

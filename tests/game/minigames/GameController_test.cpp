@@ -157,7 +157,11 @@ TEST(StageGame, HintsComeFromTheWalletThenFromAVideo) {
     ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/HintButton"));
     ASSERT_TRUE(w.click("Canvas/PopupHint/Panel/OK"));
   }
+  const std::string seconds = w.text("Canvas/SafeArea/TopBar/Timer/Text");
   ASSERT_TRUE(w.watchVideo());
+  EXPECT_EQ(w.text("Canvas/SafeArea/TopBar/Timer/Text"), seconds) << "the round waits for the video";
+  w.seconds(1.05);
+  EXPECT_NE(w.text("Canvas/SafeArea/TopBar/Timer/Text"), seconds) << "and goes on after it";
   EXPECT_EQ(w.store.GetInt("HintCount", -1), game->BonusHintCount);
   EXPECT_EQ(w.text(kHintLabel), std::to_string(game->BonusHintCount));
 }
