@@ -3,7 +3,10 @@
 // tab; the game button; and a mini-game item of the catalogue won through its post.
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneFile.hpp"
+#include "game/foundation/Language.hpp"
 #include "game/hub/StoryManager.hpp"
+#include "game/minigames/StageContent.hpp"
 #include "game/minigames/StageWorld.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
@@ -34,6 +37,25 @@ std::vector<std::string> shown(StageWorld& w, const std::string& page) {
 }
 
 }  // namespace
+
+// One post per stage, by the follower and place the stage names, with a text in every language.
+TEST(StoryFeed, TheShippedFeedHasAPostForEveryStageInEveryLanguage) {
+  const auto feed = eng::ReadJsonFile(std::string(VESTORA_CONTENT_DIR) + "/story/feed.json", "feed");
+  const game::StageBook book = game::LoadStageBook(std::string(VESTORA_CONTENT_DIR) + "/stages/stages.json");
+  ASSERT_EQ(feed["followers"].size(), 5u);
+  ASSERT_EQ(feed["posts"].size(), book.stages.size());
+  for (size_t p = 0; p < book.stages.size(); ++p) {
+    const auto& post = feed["posts"][p];
+    SCOPED_TRACE("post " + std::to_string(p));
+    EXPECT_EQ(post["index"].get<int>(), static_cast<int>(p));
+    EXPECT_EQ(post["category"].get<int>(), book.stages[p].category);
+    EXPECT_EQ(post["num"].get<int>(), book.stages[p].num);
+    for (std::string_view code : game::kLanguageCodes) {
+      ASSERT_TRUE(post["text"].contains(std::string(code))) << code;
+      EXPECT_FALSE(post["text"][std::string(code)].get<std::string>().empty()) << code;
+    }
+  }
+}
 
 TEST(StoryFeed, PostsAreOutUpToTheStagesClearedInOrderNewestFirst) {
   struct Case {
