@@ -9,6 +9,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "game/dressing/Item.hpp"
 #include "game/dressing/LookModel.hpp"
@@ -70,7 +71,7 @@ int parseInt(const std::string& s) {
 void StoryManager::Describe(eng::TypeBuilder<StoryManager>& t) {
   DescribeScreen(t);
   t.field("feedFile", &StoryManager::feedFile).field("stageFile", &StoryManager::stageFile);
-  t.field("postHeight", &StoryManager::postHeight).field("postSpacing", &StoryManager::postSpacing);
+  t.field("postSpacing", &StoryManager::postSpacing);
   t.field("AllFeedsView", &StoryManager::AllFeedsView).field("FollowsView", &StoryManager::FollowsView);
   t.field("MoreAppsView", &StoryManager::MoreAppsView).field("individualFeed", &StoryManager::individualFeed);
   t.field("BottomMenu", &StoryManager::BottomMenu);
@@ -276,8 +277,9 @@ void StoryManager::SetMenu(int num) {
   };
   currentMenu = num;
   if (num >= 0 && num <= 2) {
-    if (num == 0) buildAllFeeds();
+    // The page shows first, so its posts are built to its laid-out width.
     setActive((num == 0 ? AllFeedsView : num == 1 ? FollowsView : MoreAppsView).get(), true);
+    if (num == 0) buildAllFeeds();
     setActive(BottomMenu.get(), true);
     on(num);
     const std::string key = "clickNewMenu" + std::to_string(num + 1);
@@ -308,6 +310,7 @@ void StoryManager::ShowIndividualFeed(int num) {
     hub::SetText(followerName, who.name);
     hub::SetText(followerHandle, who.handle);
   }
+  setActive(individualFeed.get(), true);
   buildFollowerFeed();
   eng::Prefs::SetInt("currentFollower", currentFollower);
   eng::Prefs::Save();
@@ -330,7 +333,7 @@ void StoryManager::buildAllFeeds() {
     Item* record = templ->GetComponent<Item>();
     if (!record || next < parseInt(record->index)) continue;
     itemIndex = p;
-    copyPost(templ, parentObject.get(), p, p, false);
+    placePost(copyPost(templ, parentObject.get(), p, p, false), shown, postScale(parentObject.get()));
     ++shown;
     if (record->num == 0 && record->category >= 1 && record->category <= 5) {
       eng::Prefs::SetInt("showFollower" + std::to_string(record->category), 1);
@@ -354,7 +357,7 @@ void StoryManager::buildFollowerFeed() {
     Item* record = templ ? templ->GetComponent<Item>() : nullptr;
     if (!record || next < parseInt(record->index)) continue;
     itemIndex2 = q;
-    copyPost(templ, parentObject2.get(), q, parseInt(record->index), true);
+    placePost(copyPost(templ, parentObject2.get(), q, parseInt(record->index), true), shown, postScale(parentObject2.get()));
     ++shown;
   }
   hub::SetText(txtTotalCount2, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount2));
@@ -416,10 +419,31 @@ eng::GameObject* StoryManager::copyPost(eng::GameObject* templ, eng::GameObject*
   return copy;
 }
 
-// The list's content grows with its posts so the scroll view reaches the last one.
+// On a screen narrower than a post the posts shrink to the page's width.
+float StoryManager::postScale(eng::GameObject* content) {
+  if (!content || !postLayout) return 1;
+  eng::ui::LayoutNow(world());
+  const float width = content->rect.computed.w;
+  return width > 0 ? std::min(1.0f, (width - 24) / postLayout->rect.sizeDelta.x) : 1.0f;
+}
+
+// The posts stack from the top, newest first.
+void StoryManager::placePost(eng::GameObject* copy, int slot, float scale) {
+  if (!copy || !postLayout) return;
+  const eng::Vec2 post = postLayout->rect.sizeDelta;
+  copy->hasRect = true;
+  copy->rect.anchorMin = copy->rect.anchorMax = {0.5f, 1};
+  copy->rect.pivot = {0.5f, 1};
+  copy->rect.sizeDelta = post;
+  copy->rect.anchoredPosition = {0, -postSpacing - slot * (post.y * scale + postSpacing)};
+  copy->transform.localScale = {scale, scale, 1};
+}
+
+// The list grows with its posts so the scroll view reaches the last one, and opens at the top.
 void StoryManager::sizeContent(eng::GameObject* content, int shown) {
-  if (!content || !content->hasRect) return;
-  content->rect.sizeDelta.y = shown * (postHeight + postSpacing) + postSpacing;
+  if (!content || !content->hasRect || !postLayout) return;
+  const float scale = postScale(content);
+  content->rect.sizeDelta.y = shown * (postLayout->rect.sizeDelta.y * scale + postSpacing) + postSpacing;
   content->rect.anchoredPosition.y = 0;
   if (eng::GameObject* view = content->parent())
     if (auto* scroll = view->GetComponent<eng::ui::ScrollRect>()) scroll->StopMovement();

@@ -29,7 +29,7 @@ class StoryManager : public ScreenController<StoryManager> {
   // --- settings
   std::string feedFile = "story/feed.json";
   std::string stageFile = "stages/stages.json";
-  float postHeight = 1010, postSpacing = 36;  // the pages' rows
+  float postSpacing = 36;  // between the posts of a page
 
   // --- fields
   int currentMenu = 0;
@@ -102,6 +102,8 @@ class StoryManager : public ScreenController<StoryManager> {
   void buildFollowerFeed();
   eng::GameObject* copyPost(eng::GameObject* templ, eng::GameObject* parent, int position, int P, bool followerPage);
   void sizeContent(eng::GameObject* content, int shown);
+  float postScale(eng::GameObject* content);
+  void placePost(eng::GameObject* copy, int slot, float scale);
   void openLink(int which);
   std::string postText(const PostText& p) const;
 
