@@ -1,9 +1,11 @@
 // The stage game and the story feed: entering a stage (both pictures composed from the
 // wardrobe, the touch areas found, the round started) and entering the feed with every post
 // out (fifteen post templates and their copies); "drawn" adds the first frame on the headless
-// renderer, every picture decoded in it.
+// renderer, every picture decoded in it, and for the feed the longest of the frames that then
+// draw the post pictures one by one.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/backends/headless/MemoryStore.hpp"
@@ -125,6 +127,7 @@ void BM_EnterFeedAllPosts(benchmark::State& state) {
     return;
   }
   g.store.SetInt("NextMiniGame", 14);
+  double longest = 0;
   for (auto _ : state) {
     if (!g.enter("Story", [] {
           auto* s = game::StoryManager::instance();
@@ -134,9 +137,16 @@ void BM_EnterFeedAllPosts(benchmark::State& state) {
       return;
     }
     state.PauseTiming();
+    // The post pictures are drawn one a frame after that: the longest of those frames.
+    for (int i = 0; i < 16; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      g.frame();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
     g.leave();
     state.ResumeTiming();
   }
+  state.counters["longestPictureFrameMs"] = longest;
 }
 BENCHMARK(BM_EnterFeedAllPosts)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

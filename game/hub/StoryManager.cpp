@@ -16,7 +16,9 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/hub/internal/HubSupport.hpp"
+#include "game/dressing/CharacterRig.hpp"
 #include "game/minigames/StageContent.hpp"
+#include "game/minigames/StagePicture.hpp"
 #include "game/minigames/StageRules.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
@@ -111,7 +113,10 @@ void StoryManager::Start() {
 
 // The posts show catalogue pictures: the page is built once the catalogue is complete.
 void StoryManager::LateUpdate() {
-  if (built_) return;
+  if (built_) {
+    drawNextPicture();
+    return;
+  }
   ClothesDB* db = ClothesDB::instance();
   if (!db || !db->isLoaded) return;
   built_ = true;
@@ -140,6 +145,86 @@ void StoryManager::LateUpdate() {
 
   const eng::Ref<eng::GameObject>* marks[] = {&menu1newIcon, &menu2newIcon, &menu3newIcon};
   for (int k = 1; k <= 3; ++k) setActive(marks[k - 1]->get(), eng::Prefs::GetInt("clickNewMenu" + std::to_string(k), 1) != 0);
+  makePictureStage();
+}
+
+void StoryManager::OnDestroy() {
+  // The pictures go with the screen; no image shows them any more.
+  pictureSprites_.clear();
+  pictures_.clear();
+}
+
+// ---------------------------------------------------------------- the post pictures
+
+namespace {
+constexpr int kPictureW = 800, kPictureH = 560;
+const eng::Vec3 kPictureStageAt{400, 0, 0};  // far beside the screen's own view
+}  // namespace
+
+void StoryManager::makePictureStage() {
+  eng::GameObject* holder = world().CreateObject("PostPictureStage");
+  holder->SetActive(false);  // the rig reads its settings when it wakes
+  holder->transform.localPosition = kPictureStageAt;
+  auto* rig = holder->AddComponent<CharacterRig>();
+  rig->characterScale = 0.4f;
+  rig->characterOffset = {-1.9f, -0.3f, 0};  // as the stage pictures place the character
+  pictureStage_ = holder->AddComponent<StagePicture>();
+  holder->SetActive(true);
+  eng::GameObject* cam = world().CreateObject("PostPictureCamera");
+  cam->transform.localPosition = {kPictureStageAt.x, kPictureStageAt.y, -10};
+  auto* camera = cam->AddComponent<eng::Camera>();
+  camera->orthographicSize = stages_.pictureSize.y / 200.0f;
+  camera->setEnabled(false);  // it draws into the post pictures only, when asked
+  pictureCamera_ = camera;
+}
+
+void StoryManager::drawNextPicture() {
+  ClothesDB* db = ClothesDB::instance();
+  if (!pictureStage_ || !pictureCamera_ || !db || nextPicture_ >= static_cast<int>(allfeedObjects.size())) return;
+  CharacterRig* rig = pictureStage_->rig();
+  if (!rig || !rig->Bg) return;  // the rig wakes a frame after it is made
+  const int p = nextPicture_++;
+  const StageInfo* stage = stages_.Find(p + 1);
+  if (!stage || !pictureStage_->Compose(*db, stages_, *stage)) return;
+  auto target = std::make_shared<eng::RenderTexture>(kPictureW, kPictureH);
+  if (!target->valid()) {  // nothing draws here (a test world): the setting stays
+    nextPicture_ = static_cast<int>(allfeedObjects.size());
+    return;
+  }
+  pictureCamera_->Render(*target);
+  auto page = std::make_shared<eng::TexturePage>();
+  page->texture = target->texture();
+  page->width = kPictureW;
+  page->height = kPictureH;
+  auto asset = std::make_shared<eng::SpriteAsset>();
+  asset->key = "story/post" + std::to_string(p);
+  asset->page = page;
+  asset->rect = {0, 0, kPictureW, kPictureH};
+  asset->pivot = {kPictureW / 2.0f, kPictureH / 2.0f};
+  eng::Sprite sprite(asset);
+  pictures_.push_back(std::move(target));
+  pictureSprites_.push_back(sprite);
+  showPicture(p, sprite);
+}
+
+// The template and every copy of the post show the drawn picture instead of the bare setting.
+void StoryManager::showPicture(int post, const eng::Sprite& sprite) {
+  auto apply = [&](eng::GameObject* root) {
+    if (!root) return;
+    if (auto* img = imageAt(root, "Bg/Picture/Scene")) {
+      img->sprite = sprite;
+      img->gameObject()->rect.sizeDelta = {postLayout ? postLayout->rect.sizeDelta.x - 80 : 920, (postLayout ? postLayout->rect.sizeDelta.x - 80 : 920) * kPictureH / kPictureW};
+    }
+    setActive(root->Find("Bg/Picture/Props"), false);
+  };
+  if (post < static_cast<int>(allfeedObjects.size())) apply(allfeedObjects[static_cast<size_t>(post)].get());
+  for (eng::GameObject* page : {parentObject.get(), parentObject2.get()}) {
+    if (!page) continue;
+    for (const auto& copy : page->children()) {
+      const Item* record = copy->GetComponent<Item>();
+      if (record && parseInt(record->index) == post) apply(copy.get());
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the post templates

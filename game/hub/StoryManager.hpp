@@ -11,16 +11,24 @@
 //
 // Index: fields; lifecycle; the post templates; tabs; pages and post copies; likes; the game
 // button; sibling apps; leaving; language.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/foundation/ScreenController.hpp"
 #include "game/minigames/StageContent.hpp"
 
+namespace eng {
+class RenderTexture;
+}
+
 namespace game {
+
+class StagePicture;
 
 class StoryManager : public ScreenController<StoryManager> {
  public:
@@ -85,6 +93,7 @@ class StoryManager : public ScreenController<StoryManager> {
  protected:
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   struct PostText {
@@ -105,12 +114,21 @@ class StoryManager : public ScreenController<StoryManager> {
   float postScale(eng::GameObject* content);
   void placePost(eng::GameObject* copy, int slot, float scale);
   void openLink(int which);
+  // The post pictures: each post's stage drawn once, off screen, one post a frame.
+  void makePictureStage();
+  void drawNextPicture();
+  void showPicture(int post, const eng::Sprite& sprite);
   std::string postText(const PostText& p) const;
 
   std::vector<PostText> posts_;
   std::vector<FollowerInfo> followers_;
   StageBook stages_;
   bool built_ = false;
+  eng::Ref<StagePicture> pictureStage_;
+  eng::Ref<eng::Camera> pictureCamera_;
+  std::vector<std::shared_ptr<eng::RenderTexture>> pictures_;
+  std::vector<eng::Sprite> pictureSprites_;
+  int nextPicture_ = 0;
 };
 
 }  // namespace game

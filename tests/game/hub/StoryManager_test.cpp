@@ -76,6 +76,20 @@ TEST(StoryFeed, PostsAreOutUpToTheStagesClearedInOrderNewestFirst) {
   }
 }
 
+// Each post shows its stage as the stage game draws it: the dressed character in the setting.
+TEST(StoryFeed, APostsPictureIsItsStageDrawn) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 1);
+  ASSERT_TRUE(enterFeed(w));
+  w.frames(4);
+  for (const char* post : {"Feed0", "Feed1"}) {
+    eng::GameObject* scene = w.world.Find(std::string(kFeed) + post + "/Bg/Picture/Scene");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetComponent<eng::ui::Image>()->sprite.name(), std::string("story/post") + (post[4]));
+    EXPECT_FALSE(w.active(std::string(kFeed) + post + "/Bg/Picture/Props"));
+  }
+}
+
 TEST(StoryFeed, ALikeIsStoredAndCountedOnBothPages) {
   StageWorld w;
   ASSERT_TRUE(enterFeed(w));
