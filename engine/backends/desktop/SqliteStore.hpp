@@ -48,6 +48,7 @@ class SqliteStore final : public Store {
   bool Save() override;
   std::vector<StoreEntry> Entries() const override;
   std::optional<StoreEntry> Entry(const std::string& key) const override;
+  StoreNotice Notice() const override;
 
   // Asks the worker for a checkpoint now (a scene load is a good moment); returns at once.
   void Checkpoint();

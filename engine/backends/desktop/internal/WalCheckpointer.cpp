@@ -79,8 +79,15 @@ void WalCheckpointer::CheckpointOnce(sqlite3* db, std::unique_lock<std::mutex>& 
   int copied = 0;
   // A connection only sees the WAL after its first read; before that a checkpoint does nothing.
   sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-  // PASSIVE never takes the writer's lock, so a save on the game thread never waits.
-  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  // PASSIVE never takes the writer's lock, so a save on the game thread never waits. Saves that
+  // land meanwhile leave frames behind; the log only starts over (and is cut back to its size
+  // limit) once every frame is copied, so a few more passes catch up with a busy game.
+  int rc = SQLITE_OK;
+  for (int pass = 0; pass < 8; ++pass) {
+    int before = copied;
+    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK || copied >= logFrames || (pass > 0 && copied <= before)) break;
+  }
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     log::warn("store", "checkpoint failed: ", sqlite3_errmsg(db));
   }
