@@ -63,8 +63,14 @@ std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
       return std::nullopt;
     l.millisecond = ms;
   }
-  if (l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour > 23 || l.minute > 59 || l.second > 60)
+  if (l.month < 1 || l.month > 12 || l.hour < 0 || l.hour > 23 || l.minute < 0 || l.minute > 59 || l.second < 0 ||
+      l.second > 60 || l.millisecond < 0)
     return std::nullopt;
+  // A day the month has: mktime would quietly turn 2025-02-30 into 2025-03-02.
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (l.year % 4 == 0 && l.year % 100 != 0) || l.year % 400 == 0;
+  const int days = kDays[l.month - 1] + (l.month == 2 && leap ? 1 : 0);
+  if (l.year < 1 || l.day < 1 || l.day > days) return std::nullopt;
   return l;
 }
 

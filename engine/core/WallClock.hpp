@@ -29,7 +29,8 @@ class WallClock {
   static LocalDateTime toLocal(int64_t unixMicros);
   // Local date and time to microseconds since the epoch (DST resolved by the host rules).
   static int64_t fromLocal(const LocalDateTime& local);
-  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed.
+  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed or
+  // when no such day exists (2025-02-30).
   static std::optional<LocalDateTime> parseLocal(std::string_view text);
 
   // The range a clock can show: 0001-01-01T00:00:00 to 9999-12-31T23:59:59 UTC.
