@@ -27,6 +27,46 @@ TEST(TitleMenu, TheFirstStartGrantsOnceAndEveryStartOpensSlotZero) {
   EXPECT_EQ(w.store.GetInt("CharSlot0"), 1) << "slot 0 is opened at every start";
 }
 
+TEST(TitleMenu, TellsThePlayerWhenTheSavedProgressWasSetAsideOrCannotBeLoaded) {
+  const char* const popup = "Canvas/PopupStore";
+  const char* const content = "Canvas/PopupStore/Panel/Content";
+  struct Case {
+    const char* language;
+    eng::StoreNotice::Kind kind;
+    size_t recovered;
+    const char* says;  // a part of the text, in the player's language
+    const char* title;
+  } cases[] = {
+      {"en", eng::StoreNotice::Kind::SetAside, 401, "401 saved values could still be read", "SAVED PROGRESS"},
+      {"en", eng::StoreNotice::Kind::SetAside, 0, "a new game was started", "SAVED PROGRESS"},
+      {"de", eng::StoreNotice::Kind::SetAside, 12, "12 Werte konnten noch gelesen werden", "SPIELSTAND"},
+      {"th", eng::StoreNotice::Kind::SetAside, 3, "กู้คืนค่าที่ยังอ่านได้ 3 รายการแล้ว", "ข้อมูลที่บันทึกไว้"},
+      {"kr", eng::StoreNotice::Kind::CannotOpen, 0, "지금은 저장 데이터를 불러올 수 없습니다", "저장 데이터"},
+      {"zh", eng::StoreNotice::Kind::CannotOpen, 0, "目前无法加载您的存档", "存档"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.says);
+    HubWorld w;
+    w.store.SetString("Language", c.language);
+    w.store.SetNotice({c.kind, "/home/kim/.local/share/vestora/prefs-broken-20250314-093000.sqlite", c.recovered});
+    ASSERT_TRUE(w.load("Intro"));
+    ASSERT_TRUE(w.active(popup));
+    EXPECT_NE(w.text(content).find(c.says), std::string::npos) << w.text(content);
+    EXPECT_EQ(w.text("Canvas/PopupStore/Panel/Title/Text"), c.title);
+    const bool setAside = c.kind == eng::StoreNotice::Kind::SetAside;
+    EXPECT_EQ(w.text(content).find("prefs-broken-20250314-093000.sqlite\n/home/kim/.local/share/vestora") != std::string::npos,
+              setAside)
+        << "where the old file was kept";
+    ASSERT_TRUE(w.click("Canvas/PopupStore/Panel/OK"));
+    EXPECT_FALSE(w.active(popup));
+    ASSERT_TRUE(w.load("Intro"));
+    EXPECT_EQ(w.active(popup), !setAside) << "a file set aside is told once; a store that cannot be read at every start";
+  }
+  HubWorld w;
+  ASSERT_TRUE(w.load("Intro"));
+  EXPECT_FALSE(w.active(popup)) << "nothing to tell";
+}
+
 TEST(TitleMenu, TextsFollowTheStoredLanguage) {
   struct Case {
     const char* stored;  // "" = none yet: the device decides
