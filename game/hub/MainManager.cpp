@@ -84,6 +84,12 @@ void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
 // ---------------------------------------------------------------- lifecycle
 
 void MainManager::Awake() {
+  // A store that cannot be read now looks like a first start: the grant waits until it can be.
+  eng::World* world = eng::World::currentOrNull();
+  if (world && world->store && world->store->Notice().kind == eng::StoreNotice::Kind::CannotOpen) {
+    eng::log::info("MainManager", "the saved progress cannot be read: no first-start grant now");
+    return;
+  }
   if (Util::GrantFirstStartCurrencies()) eng::log::info("MainManager", "first start: currencies granted");
 }
 

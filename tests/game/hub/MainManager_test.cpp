@@ -48,12 +48,13 @@ TEST(TitleMenu, TellsThePlayerWhenTheSavedProgressWasSetAsideOrCannotBeLoaded) {
     SCOPED_TRACE(std::string(c.language) + " " + c.says);
     HubWorld w;
     w.store.SetString("Language", c.language);
+    const bool setAside = c.kind == eng::StoreNotice::Kind::SetAside;
     w.store.SetNotice({c.kind, "/home/kim/.local/share/vestora/prefs-broken-20250314-093000.sqlite", c.recovered});
     ASSERT_TRUE(w.load("Intro"));
     ASSERT_TRUE(w.active(popup));
+    EXPECT_EQ(w.store.HasKey("CoinAmount"), setAside) << "no first-start grant over progress that cannot be read";
     EXPECT_NE(w.text(content).find(c.says), std::string::npos) << w.text(content);
     EXPECT_EQ(w.text("Canvas/PopupStore/Panel/Title/Text"), c.title);
-    const bool setAside = c.kind == eng::StoreNotice::Kind::SetAside;
     EXPECT_EQ(w.text(content).find("prefs-broken-20250314-093000.sqlite\n/home/kim/.local/share/vestora") != std::string::npos,
               setAside)
         << "where the old file was kept";
