@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/backends/desktop/internal/StoreRecovery.hpp"
 #include "engine/backends/desktop/internal/WalCheckpointer.hpp"
@@ -120,6 +121,18 @@ struct SqliteStore::Impl {
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   std::string Error() const { return db ? sqlite3_errmsg(db) : "no connection"; }
 
+  // Waits in steps of 50 us (SQLite's own handler sleeps a whole millisecond first): a save that
+  // meets the worker finishing a checkpoint goes on the moment the lock is free.
+  std::chrono::steady_clock::time_point busySince;
+  static int OnBusy(void* self, int count) {
+    auto* impl = static_cast<Impl*>(self);
+    auto now = std::chrono::steady_clock::now();
+    if (count == 0) impl->busySince = now;
+    if (now - impl->busySince >= impl->options.busyTimeout) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return 1;
+  }
+
   static int OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* impl = static_cast<Impl*>(self);
     if (impl->checkpointer) impl->checkpointer->NoteCommit(walPages);
@@ -173,7 +186,7 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
     return Classify(rc, false);
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+  sqlite3_busy_handler(db, &Impl::OnBusy, this);
   // Until the file has passed its checks, closing must not fold a -wal found beside it into it:
   // a file set aside is kept exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

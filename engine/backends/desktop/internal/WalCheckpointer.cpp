@@ -54,7 +54,16 @@ void WalCheckpointer::Run() {
     sqlite3_close_v2(db);
     db = nullptr;
   } else {
-    sqlite3_busy_timeout(db, 1000);
+    // Asks again every 20 us: a save holds the writer's lock for microseconds, and SQLite's own
+    // handler would sleep whole milliseconds while the game goes on filling the log.
+    sqlite3_busy_handler(
+        db,
+        [](void*, int count) -> int {
+          if (count >= 2500) return 0;  // about 50 ms
+          std::this_thread::sleep_for(std::chrono::microseconds(20));
+          return 1;
+        },
+        nullptr);
   }
 
   std::unique_lock lock(mutex_);
@@ -79,14 +88,26 @@ void WalCheckpointer::CheckpointOnce(sqlite3* db, std::unique_lock<std::mutex>& 
   int copied = 0;
   // A connection only sees the WAL after its first read; before that a checkpoint does nothing.
   sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-  // PASSIVE never takes the writer's lock, so a save on the game thread never waits. Saves that
-  // land meanwhile leave frames behind; the log only starts over (and is cut back to its size
-  // limit) once every frame is copied, so a few more passes catch up with a busy game.
+  // PASSIVE never takes the writer's lock, so a save on the game thread never waits. The log
+  // only starts over once every frame is copied back, and the frame count a pass reports is the
+  // one it started from: passes repeat until one finds no frame added since the previous one.
   int rc = SQLITE_OK;
-  for (int pass = 0; pass < 8; ++pass) {
-    int before = copied;
+  bool settled = false;
+  for (int pass = 0, before = -1; pass < 2; ++pass) {
     rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    if (rc != SQLITE_OK || copied >= logFrames || (pass > 0 && copied <= before)) break;
+    if (rc != SQLITE_OK) break;
+    if (logFrames == before && copied == logFrames) {
+      settled = true;
+      break;
+    }
+    before = logFrames;
+  }
+  if (rc == SQLITE_OK && !settled && logFrames >= threshold_) {
+    // The game saves faster than the passes copy, and the log would grow for ever. Copy the
+    // last few frames holding the writer's lock and cut the log to nothing: a save meanwhile
+    // waits for a few pages and two syncs (about half a millisecond here), never a whole
+    // checkpoint. A game that saves now and then never gets here.
+    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
   }
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     log::warn("store", "checkpoint failed: ", sqlite3_errmsg(db));
