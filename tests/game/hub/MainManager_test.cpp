@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "HubWorld.hpp"
+#include "engine/backends/desktop/SqliteStore.hpp"
+#include "engine/platform/Paths.hpp"
 #include "game/hub/GameManager.hpp"
+#include "support/TempDir.hpp"
 #include "game/services/SoundManager.hpp"
 
 using test_support::HubWorld;
@@ -139,4 +148,47 @@ TEST(TitleMenu, TheSoundButtonTurnsBothSwitchesAndShowsItsPicture) {
   ASSERT_TRUE(w.click("Canvas/SafeArea/SoundButton"));
   EXPECT_EQ(w.store.GetInt("sound"), 1);
   EXPECT_EQ(picture(), "ui/buttons/round_sound_on");
+}
+
+// The real program on a store whose table definition was damaged by one byte: the game starts,
+// tells the player, and goes on with every value the file still held.
+TEST(TitleMenu, ADamagedStoreStillStartsTheGameWithItsValues) {
+  test_support::TempDir dir;
+  const auto file = eng::StoreFilePath(dir / "data");
+  {
+    eng::SqliteStore store(file);
+    store.SetInt("CoinAmount", 123456);
+    store.SetInt("JewelAmount", 77);
+    store.SetInt("FrontMoney_1.0.0", 1);
+    store.SetString("Temp_Hair", "105_2");
+    ASSERT_TRUE(store.Save());
+  }
+  std::stringstream bytes;
+  bytes << std::ifstream(file, std::ios::binary).rdbuf();
+  std::string text = bytes.str();
+  size_t at = text.find("typeof(value) = 'text'");
+  ASSERT_NE(at, std::string::npos);
+  text[at + 5] = 'x';  // a CHECK that fails with an error on every row
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+  std::ofstream(dir / "t.script") << "wait 1\n"
+                                     "expect active Canvas/PopupStore\n"
+                                     "expect key CoinAmount 123456\n"
+                                     "expect key JewelAmount 77\n"
+                                     "expect key Temp_Hair \"105_2\"\n"
+                                     "expect text Canvas/SafeArea/CoinBalance/Amount \"123456\"\n"
+                                     "tap Canvas/PopupStore/Panel/OK\n"
+                                     "tap Canvas/SafeArea/StartButton\n"
+                                     "wait 3\n"
+                                     "expect scene Home\n";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE +
+                          "' --headless --online --scene Intro --data-dir '" + (dir / "data").string() + "' --script '" +
+                          (dir / "t.script").string() + "' > '" + (dir / "log").string() + "' 2>&1";
+  int raw = std::system(cmd.c_str());
+  std::stringstream log;
+  log << std::ifstream(dir / "log").rdbuf();
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log.str();
+  eng::SqliteStore after(file);
+  EXPECT_EQ(after.GetInt("CoinAmount"), 123456);
+  EXPECT_EQ(after.GetString("Temp_Hair"), "105_2");
 }
