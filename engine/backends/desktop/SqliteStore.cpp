@@ -190,6 +190,12 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   // Until the file has passed its checks, closing must not fold a -wal found beside it into it:
   // a file set aside is kept exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // SQLite quietly opens a write-protected file for reading only; every save would then fail
+  // while the game showed the progress as if it could keep it.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    return Opened::Failed;
+  }
 
   // Everything is checked before the first write, so a file set aside stays as it was found.
   bool fresh = false;

@@ -45,7 +45,7 @@ void MendHeader(const fs::path& file) {
   }
   for (int i : {18, 19})
     if (h[i] != 1 && h[i] != 2) h[i] = 2;
-  h[20] = std::min<unsigned char>(h[20], 64);
+  h[20] = 0;  // no reserved bytes at the end of a page: none of our stores has them
   h[21] = 64;
   h[22] = 32;
   h[23] = 32;

@@ -9,6 +9,8 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -441,52 +443,90 @@ TEST(SqliteStore, AStoreThatCannotOpenLeavesTheFileAloneAndOpensAtALaterSave) {
   EXPECT_EQ(SqliteStore(blocker / "prefs.sqlite").GetInt("CoinAmount"), 12);
 }
 
-// A file that exists but cannot be read at start (held by another program here, as a full
-// disk or a read-only file would do) must not turn into a first start that saves over it.
+// A file that exists but cannot be opened at start (held by another program, write-protected;
+// a full disk does the same) must not turn into a first start that saves over it.
 TEST(SqliteStore, AStoreUnreadableAtStartKeepsEveryValueOfTheFileOnceItOpens) {
-  TempDir dir;
-  const fs::path file = dir / "prefs.sqlite";
-  {
-    SqliteStore store(file);
-    store.SetInt("CoinAmount", 123456);
-    store.SetInt("JewelAmount", 77);
+  struct Cause {
+    const char* name;
+    // Makes the file unusable; false when this machine cannot (the case is then left out).
+    std::function<bool(const fs::path& file, sqlite3*& holder)> block;
+    std::function<void(const fs::path& file, sqlite3*& holder)> unblock;
+  } causes[] = {
+      {"held by another program",
+       [](const fs::path& f, sqlite3*& holder) {
+         return sqlite3_open(f.c_str(), &holder) == SQLITE_OK &&
+                sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) ==
+                    SQLITE_OK;
+       },
+       [](const fs::path&, sqlite3*& holder) {
+         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+         holder = nullptr;
+       }},
+      // Immutable, so that even root cannot write it.
+      {"write-protected",
+       [](const fs::path& f, sqlite3*&) { return std::system(("chattr +i '" + f.string() + "' 2>/dev/null").c_str()) == 0; },
+       [](const fs::path& f, sqlite3*&) { (void)std::system(("chattr -i '" + f.string() + "'").c_str()); }},
+  };
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.name);
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    {
+      SqliteStore store(file);
+      store.SetInt("CoinAmount", 123456);
+      store.SetInt("JewelAmount", 77);
+      store.SetInt("FrontMoney_1.0.0", 1);
+      store.SetString("Temp_Hair", "105_2");
+      ASSERT_TRUE(store.Save());
+    }
+    sqlite3* holder = nullptr;
+    if (!cause.block(file, holder)) {
+      std::fprintf(stderr, "left out: the file cannot be made %s here\n", cause.name);
+      sqlite3_close(holder);
+      continue;
+    }
+    struct Unblock {
+      const Cause& c;
+      const fs::path& f;
+      sqlite3*& h;
+      bool done = false;
+      void operator()() {
+        if (!done) c.unblock(f, h);
+        done = true;
+      }
+      ~Unblock() { (*this)(); }
+    } unblock{cause, file, holder};
+
+    LogCapture log;
+    SqliteStore::Options options;
+    options.busyTimeout = std::chrono::milliseconds(10);
+    SqliteStore store(file, options);
+    ASSERT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::CannotOpen);
+    EXPECT_FALSE(store.SetAsidePath().has_value()) << "a file that cannot be read now is not damaged";
+    // What a first start writes: the grant and the default look, and a key the file lacks.
+    store.SetInt("CoinAmount", 10000);
+    store.SetInt("JewelAmount", 3);
     store.SetInt("FrontMoney_1.0.0", 1);
-    store.SetString("Temp_Hair", "105_2");
-    ASSERT_TRUE(store.Save());
+    store.SetString("Temp_Hair", "101_1");
+    store.SetInt("CharSlot0", 1);
+    EXPECT_FALSE(store.Save());
+
+    unblock();
+    store.SetInt("CoinAmount", 10001);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::None);
+    EXPECT_EQ(store.GetInt("CoinAmount"), 123456) << "the file's values replace those written meanwhile";
+    EXPECT_EQ(store.GetString("Temp_Hair"), "105_2");
+
+    SqliteStore again(file);
+    EXPECT_EQ(again.GetInt("CoinAmount"), 123456);
+    EXPECT_EQ(again.GetInt("JewelAmount"), 77);
+    EXPECT_EQ(again.GetString("Temp_Hair"), "105_2");
+    EXPECT_EQ(again.GetInt("CharSlot0"), 1) << "keys the file did not hold are saved";
   }
-  sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-  LogCapture log;
-  SqliteStore::Options options;
-  options.busyTimeout = std::chrono::milliseconds(10);
-  SqliteStore store(file, options);
-  ASSERT_FALSE(store.IsOpen());
-  EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::CannotOpen);
-  EXPECT_FALSE(store.SetAsidePath().has_value()) << "a file that cannot be read now is not damaged";
-  // What a first start writes: the grant and the default look, and a key the file lacks.
-  store.SetInt("CoinAmount", 10000);
-  store.SetInt("JewelAmount", 3);
-  store.SetInt("FrontMoney_1.0.0", 1);
-  store.SetString("Temp_Hair", "101_1");
-  store.SetInt("CharSlot0", 1);
-  EXPECT_FALSE(store.Save());
-
-  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(holder);
-  store.SetInt("CoinAmount", 10001);
-  EXPECT_TRUE(store.Save());
-  EXPECT_TRUE(store.IsOpen());
-  EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::None);
-  EXPECT_EQ(store.GetInt("CoinAmount"), 123456) << "the file's values replace those written meanwhile";
-  EXPECT_EQ(store.GetString("Temp_Hair"), "105_2");
-
-  SqliteStore again(file);
-  EXPECT_EQ(again.GetInt("CoinAmount"), 123456);
-  EXPECT_EQ(again.GetInt("JewelAmount"), 77);
-  EXPECT_EQ(again.GetString("Temp_Hair"), "105_2");
-  EXPECT_EQ(again.GetInt("CharSlot0"), 1) << "keys the file did not hold are saved";
 }
 
 TEST(SqliteStore, ASaveBlockedByAnotherWriterIsKeptAndRetried) {
