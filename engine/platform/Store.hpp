@@ -55,6 +55,8 @@ class Store {
   virtual std::vector<StoreEntry> Entries() const = 0;
   virtual std::optional<StoreEntry> Entry(const std::string& key) const = 0;
 
+  // What the player is to be told about the saved progress; Kind::None for a store that opened
+  // as it should.
   virtual StoreNotice Notice() const { return {}; }
 };
 

@@ -359,7 +359,7 @@ void SqliteStore::Impl::AdoptRecovered(std::vector<internal::StoreRow> rows) {
   if (rows.empty()) return;
   for (auto& [key, value] : rows) values.Put(key, std::move(value));
   if (Commit()) values.MarkSaved();
-  log::error("store", "read back ", recovered, recovered == 1 ? " value" : " values", " from ",
+  log::warn("store", "read back ", recovered, recovered == 1 ? " value" : " values", " from ",
              setAside->filename().string(), " into the fresh store");
   notice = "Your saved progress was damaged. It was kept as " + setAside->filename().string() + "; " +
            std::to_string(recovered) + (recovered == 1 ? " value was" : " values were") + " read back from it.";
