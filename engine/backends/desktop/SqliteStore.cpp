@@ -246,7 +246,7 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   }
   // Past a checkpoint that copied everything back, the next commit rewrites the log from its
   // start and cuts the file down to this size.
-  Exec("PRAGMA journal_size_limit=262144");
+  Exec("PRAGMA journal_size_limit=131072");
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // Our own WAL hook replaces SQLite's automatic checkpoint: commits only tell the worker.
   checkpointer = std::make_unique<internal::WalCheckpointer>(file, options.checkpointPages, options.checkpointIdle);

@@ -18,7 +18,7 @@ class SqliteStore final : public Store {
  public:
   struct Options {
     // The worker checkpoints once this many WAL pages (4 KiB each) wait to be copied back...
-    int checkpointPages = 64;
+    int checkpointPages = 32;
     // ...or once no save came for this long (zero: only by size or Checkpoint()).
     std::chrono::milliseconds checkpointIdle{2000};
     // How long a save waits for another process writing the same file (the prefs command).

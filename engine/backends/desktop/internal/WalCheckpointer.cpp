@@ -24,6 +24,7 @@ void WalCheckpointer::NoteCommit(int walPages) {
   {
     std::lock_guard lock(mutex_);
     lastCommit_ = std::chrono::steady_clock::now();
+    ++commits_;
     // Past a completed checkpoint the next commit restarts the WAL from its first frame.
     int pending = walPages >= backfilled_ ? walPages - backfilled_ : walPages;
     if (pending >= threshold_ && !sizeDue_) sizeDue_ = wake = true;
@@ -89,25 +90,25 @@ void WalCheckpointer::CheckpointOnce(sqlite3* db, std::unique_lock<std::mutex>& 
   // A connection only sees the WAL after its first read; before that a checkpoint does nothing.
   sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   // PASSIVE never takes the writer's lock, so a save on the game thread never waits. The log
-  // only starts over once every frame is copied back, and the frame count a pass reports is the
-  // one it started from: passes repeat until one finds no frame added since the previous one.
+  // only starts over once every frame is copied back: a pass with no commit during it leaves
+  // it so, and the next save starts it over (cut back to its size limit).
+  auto commitsNow = [&] {
+    std::lock_guard guard(*lock.mutex());
+    return commits_;
+  };
   int rc = SQLITE_OK;
-  bool settled = false;
-  for (int pass = 0, before = -1; pass < 2; ++pass) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const uint64_t before = commitsNow();
     rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    if (rc != SQLITE_OK) break;
-    if (logFrames == before && copied == logFrames) {
-      settled = true;
+    if (rc != SQLITE_OK || commitsNow() == before) break;
+    if (logFrames >= threshold_) {
+      // The game saves while the passes copy, and the log would grow for ever. Copy the last
+      // frames holding the writer's lock, so that the next save starts the log over: a save
+      // meanwhile waits for a few pages and two syncs (about a millisecond here), never a
+      // whole checkpoint. A game that saves a tap at a time seldom gets here.
+      rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames, &copied);
       break;
     }
-    before = logFrames;
-  }
-  if (rc == SQLITE_OK && !settled && logFrames >= threshold_) {
-    // The game saves faster than the passes copy, and the log would grow for ever. Copy the
-    // last few frames holding the writer's lock and cut the log to nothing: a save meanwhile
-    // waits for a few pages and two syncs (about half a millisecond here), never a whole
-    // checkpoint. A game that saves now and then never gets here.
-    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
   }
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     log::warn("store", "checkpoint failed: ", sqlite3_errmsg(db));
