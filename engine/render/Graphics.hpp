@@ -38,8 +38,14 @@ struct DrawList {
   void noClip() { cmds.push_back({DrawCmd::Kind::NoClip, {}, {}, 0, 0}); }
   void triangles(TextureId tex, const Vertex* v, uint32_t n);
   bool operator==(const DrawList& o) const;
-  // Plays the list into the renderer's current target (cleared first).
+  // Plays the list into the renderer's current target (cleared first, where nothing opaque
+  // covers it).
   void execute(Renderer& r) const;
+  // Repaints only these areas of the current target from the list (a frame that changed a little).
+  void executeIn(Renderer& r, const std::vector<IntRect>& areas) const;
+
+ private:
+  void play(Renderer& r, const IntRect& area, bool whole) const;
 };
 
 class Graphics {
@@ -57,7 +63,11 @@ class Graphics {
   // Frame statistics.
   uint64_t framesDrawn = 0;
   uint64_t framesSkipped = 0;
+  uint64_t framesPartial = 0;  // drawn frames that repainted only what changed
   bool drewThisFrame = false;
+  std::vector<IntRect> repainted;  // the last drawn frame's areas (the whole screen when drawn whole)
+  // Areas drawn with a stand-in last frame (see Renderer::takeStandIns): repainted next frame.
+  std::vector<IntRect> standIns;
 
   DrawList current, previous;
   uint64_t previousEpoch = ~0ull;

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/internal/DirtyRects.hpp"
 #include "engine/render/internal/WorldIndex.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -108,6 +109,8 @@ std::optional<eng::Image> CaptureScreen(World& world) {
   TextureId before = g.renderer->target();
   g.renderer->setTarget(target);
   list.execute(*g.renderer);
+  std::vector<IntRect> standIns;
+  g.renderer->takeStandIns(standIns);  // the picture is taken as it is; the screen keeps its own
   auto img = g.renderer->readPixels({0, 0, w, h});
   g.renderer->setTarget(before);
   g.renderer->destroyTexture(target);
@@ -138,12 +141,33 @@ void InstallScreenDrawer(World& world) {
     }
     ts.setRenderer(g.renderer);
     RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
-    bool same = !g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous;
+    Renderer& r = *g.renderer;
+    const int sw = g.screenWidth, sh = g.screenHeight;
+    // A screen that keeps its pixels repaints only where this frame's draws differ from the last
+    // one's; a GPU's screen is drawn whole or not at all.
+    bool whole = g.forceRedraw || !r.keepsScreen() || g.previousEpoch == ~0ull;
+    std::vector<IntRect> areas;
+    if (!whole) {
+      areas = detail::ChangedAreas(g.previous, g.current, sw, sh);
+      areas.insert(areas.end(), g.standIns.begin(), g.standIns.end());
+      areas = detail::MergeAreas(areas, sw, sh);
+      // Mostly changed: one pass over the list is cheaper than one per area.
+      if (detail::AreaOf(areas) * 10 > static_cast<long long>(sw) * sh * 6) whole = true;
+    }
+    bool same = whole ? (!g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous) : areas.empty();
     if (same) {
       ++g.framesSkipped;
     } else {
-      g.renderer->setTarget(0);
-      g.current.execute(*g.renderer);
+      r.setTarget(0);
+      if (whole) {
+        g.current.execute(r);
+        g.repainted.assign(1, IntRect{0, 0, sw, sh});
+      } else {
+        g.current.executeIn(r, areas);
+        g.repainted = std::move(areas);
+        ++g.framesPartial;
+      }
+      r.takeStandIns(g.standIns);
       std::swap(g.current, g.previous);
       g.previousEpoch = g.textureEpoch;
       g.forceRedraw = false;
