@@ -110,14 +110,12 @@ void subtract(const IntRect& p, const IntRect& c, std::vector<IntRect>& out) {
   if (in.x + in.w < p.x + p.w) out.push_back({in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h});
 }
 
-// The pixels an opaque quad surely covers: whole pixels only, one in from fractional edges
-// (the renderer may round either way there).
+// The pixels an opaque quad surely covers. The software renderer cuts a float rectangle to
+// whole pixels as [trunc(x), trunc(x) + trunc(w)) and a pre-scaled copy lands at round(x) with
+// lround(w) pixels: [ceil(x), floor(x) + floor(w)) lies inside both.
 IntRect coveredBy(const QuadDraw& q) {
-  auto whole = [](float v) { return v == std::floor(v); };
-  if (whole(q.dst.x) && whole(q.dst.y) && whole(q.dst.w) && whole(q.dst.h))
-    return {int(q.dst.x), int(q.dst.y), int(q.dst.w), int(q.dst.h)};
-  int x0 = int(std::floor(q.dst.x)) + 1, y0 = int(std::floor(q.dst.y)) + 1;
-  int x1 = int(std::ceil(q.dst.x + q.dst.w)) - 1, y1 = int(std::ceil(q.dst.y + q.dst.h)) - 1;
+  int x0 = int(std::ceil(q.dst.x)), y0 = int(std::ceil(q.dst.y));
+  int x1 = int(std::floor(q.dst.x) + std::floor(q.dst.w)), y1 = int(std::floor(q.dst.y) + std::floor(q.dst.h));
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
