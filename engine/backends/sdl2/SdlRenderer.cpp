@@ -460,6 +460,12 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     // copy, so the blit is a plain one rather than SDL's slow colour-modulating blitter.
     int dw = static_cast<int>(std::lround(q.dst.w)), dh = static_cast<int>(std::lround(q.dst.h));
     bool scaled = dw != src.w || dh != src.h;
+    if (!scaled) {
+      // The software renderer cuts float rectangles to whole pixels, width and all: a picture
+      // at its own size a hair short of it (339.99997 pixels) would go through the stretching
+      // blitter, blurred and slow. It lands on whole pixels at its own size instead.
+      dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    }
     uint32_t bake = bakeTints_ ? tint : kWhite;
     if ((scaled || bake != kWhite) && dw > 0 && dh > 0) {
       if (const Scaled* copy = scaledCopy(q.texture, *t, {src.x, src.y, src.w, src.h}, scaled ? dw : src.w, scaled ? dh : src.h, bake)) {
