@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
+#include "engine/render/internal/PictureLoader.hpp"
 
 namespace eng {
 
@@ -83,7 +84,13 @@ void DrawList::play(Renderer& r, const IntRect& area, bool whole) const {
 }
 
 Graphics::~Graphics() {
+  loader_.reset();  // no worker is left decoding for a page that goes away
   if (renderer) sprites.releaseAll(*renderer);
+}
+
+PictureLoader& Graphics::pictureLoader() {
+  if (!loader_) loader_ = std::make_unique<PictureLoader>(2);
+  return *loader_;
 }
 
 Graphics& Graphics::of(World& world) {

@@ -3,6 +3,7 @@
 // the sprite library, and the draw list a frame is recorded into before it is drawn. A frame
 // whose draw list equals the last one is not drawn again (a still screen costs almost nothing).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace eng {
 
 class World;
 class ImageCodec;
+class PictureLoader;
 
 // One recorded drawing command.
 struct DrawCmd {
@@ -79,6 +81,11 @@ class Graphics {
 
   static Graphics& of(World& world);
   TextureId textureOf(const Sprite& sprite);
+  // The workers that decode a loading scene's pictures off the frame thread.
+  PictureLoader& pictureLoader();
+
+ private:
+  std::unique_ptr<PictureLoader> loader_;
 };
 
 // The game's screen as code reads it.

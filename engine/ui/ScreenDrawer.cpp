@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -119,12 +120,24 @@ std::optional<eng::Image> CaptureScreen(World& world) {
 
 void InstallScreenDrawer(World& world) {
   // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
-  world.scenes().addPreparer([&world](const nlohmann::json& scene, std::vector<std::function<void()>>& tasks) {
+  // A background load decodes the next scene's pictures on workers, all asked for at once; each
+  // task then makes one finished picture's texture (one copy) on the frame thread.
+  world.scenes().addPollingPreparer([&world](const nlohmann::json& scene, std::vector<SceneManager::PollingTask>& tasks) {
     Graphics& g = Graphics::of(world);
-    for (auto& page : g.sprites.pagesNamedIn(scene))
-      tasks.push_back([&world, page] {
+    auto pages = g.sprites.pagesNamedIn(scene);
+    auto asked = std::make_shared<bool>(false);
+    for (auto& page : pages)
+      tasks.push_back([&world, page, pages, asked](bool block) {
         Graphics& gr = Graphics::of(world);
-        if (gr.renderer && gr.codec && !page->texture && gr.sprites.decode(*page, *gr.renderer, *gr.codec)) ++gr.textureEpoch;
+        if (!gr.renderer || !gr.codec) return true;
+        if (!*asked) {
+          for (auto& p : pages) gr.sprites.requestDecode(*p, *gr.renderer, gr.pictureLoader());
+          *asked = true;
+        }
+        if (page->texture) return true;
+        if (!gr.sprites.finishDecode(*page, *gr.renderer, *gr.codec, gr.pictureLoader(), block)) return false;
+        if (page->texture) ++gr.textureEpoch;
+        return true;
       });
   });
   world.scenes().sceneLoaded.connect([&world](const std::string&) {

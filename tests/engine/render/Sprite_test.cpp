@@ -1,6 +1,9 @@
 // Sprites by folder and name: metadata, atlases, errors, lazy decoding and release.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/render/Graphics.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/UiWorld.hpp"
@@ -114,9 +117,11 @@ TEST(SpriteLibrary, ABackgroundLoadDecodesTheScenesPicturesWithRealProgress) {
   auto op = u.world.scenes().LoadSceneAsync("Big");
   op->allowSceneActivation = false;
   std::vector<float> progress;
-  for (int i = 0; i < 8; ++i) {
+  // The pictures decode on workers: frames go on (a millisecond apart) until they are in.
+  for (int i = 0; i < 2000 && (progress.empty() || progress.back() < 0.9f); ++i) {
     u.frames();
     progress.push_back(op->progress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(u.graphics().sprites.loadedPages(), 4u);  // decoded while the old scene was still up
   EXPECT_LT(progress.front(), 0.9f);
