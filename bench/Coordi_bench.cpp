@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <thread>
 #include <memory>
 
 #include "bench/RawSdl2Load.hpp"
@@ -90,15 +91,22 @@ struct Room {
   }
   // Plainly, or in the background as the loading screen does (its pictures decoded over the
   // frames before it shows); `longest` is the longest single frame on the way.
+  double settledMs = 0;  // from the load asked for to the room drawn
   game::CoordiManager* enter(bool background = false, double* longest = nullptr) {
     if (background) world.scenes().LoadSceneAsync("Coordi");
     else world.scenes().LoadSceneNow("Coordi");
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 600; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (longest && ms > *longest) *longest = ms;
-      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) return c;
+      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) {
+        settledMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return c;
+      }
+      // A background load paces its frames as a window does (its pictures decode on workers meanwhile).
+      if (background && ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
     }
     return nullptr;
   }
@@ -130,6 +138,7 @@ void BM_EnterCoordiAllOwned(benchmark::State& state) {
   }
   state.counters["buttons"] = static_cast<double>(buttons);
   state.counters["longestFrameMs"] = longest;
+  state.counters["settledMs"] = room.settledMs;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peakRssMiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
