@@ -185,6 +185,15 @@ bool PrepareDataDir(const std::filesystem::path& dir, bool fresh, std::string& e
 AppRuntime& AppRuntime::of(World& world) { return world.module<AppRuntime>(); }
 
 int RunApp(int argc, char** argv, const AppHooks& hooks) {
+  const auto started = std::chrono::steady_clock::now();
+  bool firstShown = false;
+  // The cold start's figure: from here to the first frame on the screen.
+  auto noteFirstFrame = [&] {
+    if (firstShown) return;
+    firstShown = true;
+    log::info("app", "first frame drawn ",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(), " ms after start");
+  };
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions opt;
   std::string error;
@@ -287,7 +296,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       backend->newFrame(*world);
       host->update(static_cast<float>(kStep));
       world->Frame(kStep);
-      if (g.drewThisFrame) backend->present();
+      if (g.drewThisFrame) {
+        backend->present();
+        noteFirstFrame();
+      }
     };
     if (opt.headless) {
       headlessFrame();  // the scene's first frame (its Start steps) before the script looks at it
@@ -321,6 +333,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         world->Frame(dt);
         if (g.drewThisFrame) {
           backend->present();
+          noteFirstFrame();
           if (!backend->vsync()) {
             auto spent = clock::now() - now;
             auto budget = std::chrono::microseconds(16667);
