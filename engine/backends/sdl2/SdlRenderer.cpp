@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/ImageCodec.hpp"
@@ -105,6 +106,10 @@ size_t SdlRenderer::RegionKeyHash::operator()(const RegionKey& k) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  // The image decoders start here, on this thread: workers decoding pictures must not race to
+  // start them lazily.
+  static std::once_flag imagesReady;
+  std::call_once(imagesReady, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   viewport_ = {0, 0, w, h};
