@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bench/RawSdl2Load.hpp"
+#include "bench/HeadlessScreen.hpp"
 #include "engine/app/Backend.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
 #include "engine/backends/sdl2/SdlImageCodec.hpp"
@@ -27,22 +28,8 @@ namespace {
 
 using namespace eng;
 
-Backend& backend() {
-  static std::unique_ptr<Backend> b = [] {
-    auto be = createSdlBackend();
-    BackendConfig c;
-    c.headless = true;
-    std::string error;
-    if (!be->init(c, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    return be;
-  }();
-  return *b;
-}
-
-ImageCodec& codec() {
-  static auto c = createSdlImageCodec();
-  return *c;
-}
+using bench_support::backend;
+using bench_support::codec;
 
 bench_support::RawSdl2Load& raw() {
   static bench_support::RawSdl2Load r;
