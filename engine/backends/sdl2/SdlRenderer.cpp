@@ -125,7 +125,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::setScreenViewport(const IntRect& viewport) {
-  if (!(viewport == viewport_)) barsDrawn_ = false;
+  barsDrawn_ = false;  // the window changed: its surface may be new
   viewport_ = viewport;
   if (target_ == 0) {
     SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
