@@ -280,6 +280,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     rt.dataDir = dataDir;
 
     backend->newFrame(*world);
+    // The music is read after the first frame is on the screen, not before it.
+    if (host->audio) host->audio->holdLoads(true);
+    auto afterFirstFrame = [&] {
+      if (host->audio) host->audio->holdLoads(false);
+    };
     AppContext ctx{*world, *host, opt, dataDir};
     if (hooks.registerServices) hooks.registerServices(ctx);
     std::string first = opt.scene.empty() ? hooks.firstScene : opt.scene;
@@ -300,6 +305,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         backend->present();
         noteFirstFrame();
       }
+      afterFirstFrame();
     };
     if (opt.headless) {
       headlessFrame();  // the scene's first frame (its Start steps) before the script looks at it
@@ -334,6 +340,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         if (g.drewThisFrame) {
           backend->present();
           noteFirstFrame();
+        }
+        afterFirstFrame();
+        if (g.drewThisFrame) {
           if (!backend->vsync()) {
             auto spent = clock::now() - now;
             auto budget = std::chrono::microseconds(16667);
