@@ -124,14 +124,14 @@ void InstallScreenDrawer(World& world) {
   // task then makes one finished picture's texture (one copy) on the frame thread.
   world.scenes().addPollingPreparer([&world](const nlohmann::json& scene, std::vector<SceneManager::PollingTask>& tasks) {
     Graphics& g = Graphics::of(world);
-    auto pages = g.sprites.pagesNamedIn(scene);
+    auto pages = std::make_shared<std::vector<std::shared_ptr<TexturePage>>>(g.sprites.pagesNamedIn(scene));
     auto asked = std::make_shared<bool>(false);
-    for (auto& page : pages)
+    for (auto& page : *pages)
       tasks.push_back([&world, page, pages, asked](bool block) {
         Graphics& gr = Graphics::of(world);
         if (!gr.renderer || !gr.codec) return true;
         if (!*asked) {
-          for (auto& p : pages) gr.sprites.requestDecode(*p, *gr.renderer, gr.pictureLoader());
+          for (auto& p : *pages) gr.sprites.requestDecode(*p, *gr.renderer, gr.pictureLoader());
           *asked = true;
         }
         if (page->texture) return true;
