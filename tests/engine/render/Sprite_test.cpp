@@ -1,6 +1,7 @@
 // Sprites by folder and name: metadata, atlases, errors, lazy decoding and release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -131,4 +132,29 @@ TEST(SpriteLibrary, ABackgroundLoadDecodesTheScenesPicturesWithRealProgress) {
   u.frames();
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(u.world.scenes().activeSceneName(), "Big");
+}
+
+TEST(SpriteLibrary, APictureThatFailsToDecodeOnAWorkerIsLoggedOnceAndTheLoadFinishes) {
+  uitest::UiWorld u;
+  u.sprite("layers/good", uitest::picture(8, 8, 0x336699ff));
+  // A PNG header that promises 8 x 8 pixels, then nothing a decoder can use.
+  std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24);
+  uitest::writeText(u.world.generatedDir / "sprites/layers/broken.png", header + "garbage");
+  u.scene("S", R"({"objects": [{"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "layers/broken"}]},
+      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "layers/good"}]}]})");
+  u.scene("Empty", R"({"objects": []})");
+  ASSERT_TRUE(u.load("Empty"));
+  uitest::LogCapture log;
+  auto op = u.world.scenes().LoadSceneAsync("S");
+  for (int i = 0; i < 2000 && !op->isDone; ++i) {
+    u.frames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(op->isDone);
+  u.frames(3);  // drawing does not try the broken one again
+  EXPECT_EQ(u.graphics().sprites.loadedPages(), 1u);
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& l) { return l.find("cannot decode") != std::string::npos; }),
+            1);
 }
