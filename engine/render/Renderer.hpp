@@ -80,6 +80,8 @@ class Renderer {
   }
   // On the frame thread: the texture of a decoded picture (takes its pixels).
   virtual TextureId createTexture(DecodedPicture&&) { return 0; }
+  // Called on a thread that decoded pictures, as it ends (per-thread state is freed).
+  virtual void endDecodingThread() const {}
 
   // ---- targets: 0 is the screen; an off-screen target is a texture that can also be drawn
   virtual TextureId createTarget(int w, int h) = 0;

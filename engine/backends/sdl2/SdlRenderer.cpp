@@ -203,6 +203,10 @@ std::optional<DecodedPicture> SdlRenderer::decodePicture(std::span<const uint8_t
   return out;
 }
 
+// SDL keeps an error buffer for each thread that set an error; threads it did not start must
+// give theirs back.
+void SdlRenderer::endDecodingThread() const { SDL_TLSCleanup(); }
+
 TextureId SdlRenderer::createTexture(DecodedPicture&& picture) {
   if (!picture.valid()) return 0;
   TextureId id = newTexture(picture.pixels.data(), picture.width, picture.height, picture.opaque);

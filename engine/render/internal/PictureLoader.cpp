@@ -66,15 +66,20 @@ std::shared_ptr<PictureJob> PictureLoader::submit(const std::filesystem::path& f
 }
 
 void PictureLoader::work() {
+  const Renderer* used = nullptr;
   for (;;) {
     std::shared_ptr<PictureJob> job;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+      if (stopping_) {
+        if (used) used->endDecodingThread();
+        return;
+      }
       job = std::move(queue_.front());
       queue_.pop_front();
     }
+    used = job->renderer;
     if (!job->claimed.exchange(true)) run(*job);
   }
 }
