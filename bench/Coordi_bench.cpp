@@ -4,9 +4,13 @@
 // SQLite one in a folder of its own; "drawn" runs add the headless renderer's first frame.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <thread>
 #include <memory>
 
+#include "bench/RawSdl2Load.hpp"
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/backends/headless/TestHost.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
@@ -87,15 +91,22 @@ struct Room {
   }
   // Plainly, or in the background as the loading screen does (its pictures decoded over the
   // frames before it shows); `longest` is the longest single frame on the way.
+  double settledMs = 0;  // from the load asked for to the room drawn
   game::CoordiManager* enter(bool background = false, double* longest = nullptr) {
     if (background) world.scenes().LoadSceneAsync("Coordi");
     else world.scenes().LoadSceneNow("Coordi");
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 600; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (longest && ms > *longest) *longest = ms;
-      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) return c;
+      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) {
+        settledMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return c;
+      }
+      // A background load paces its frames as a window does (its pictures decode on workers meanwhile).
+      if (background && ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
     }
     return nullptr;
   }
@@ -127,6 +138,10 @@ void BM_EnterCoordiAllOwned(benchmark::State& state) {
   }
   state.counters["buttons"] = static_cast<double>(buttons);
   state.counters["longestFrameMs"] = longest;
+  state.counters["settledMs"] = room.settledMs;
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peakRssMiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_EnterCoordiAllOwned)->ArgName("drawn")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
@@ -152,6 +167,45 @@ void BM_WearTap(benchmark::State& state) {
     if (state.range(0) != 0) room.frame();
   }
 }
+// The room's frames beside the synthetic frame load drawn with plain SDL2 in the same run
+// (ratio = median_ms / raw_median_ms): 0 every frame drawn whole (the window was exposed);
+// 1 the item list scrolling a little each frame.
+void BM_CoordiFrame(benchmark::State& state) {
+  Room room(true);
+  game::CoordiManager* coordi = headlessBackend() ? room.enter() : nullptr;
+  static bench_support::RawSdl2Load raw;
+  if (!coordi || !raw.ok()) {
+    state.SkipWithError("the room or the plain SDL2 load could not be drawn");
+    return;
+  }
+  eng::Graphics& g = eng::Graphics::of(room.world);
+  eng::GameObject* content = room.world.Find("UI/SafeArea/ScrollView/ScrollContent");
+  auto drawFrame = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    room.frame();
+    if (g.drewThisFrame) headlessBackend()->present();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (int i = 0; i < 30; ++i) {
+    drawFrame();
+    raw.frame();
+  }
+  std::vector<double> ms, rawMs;
+  int n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) g.forceRedraw = true;
+    else if (content) content->rect.anchoredPosition.y = static_cast<float>(200 + (n % 40) * 6);
+    ++n;
+    ms.push_back(drawFrame());
+    rawMs.push_back(raw.frame());
+  }
+  double m = bench_support::median(ms), r = bench_support::median(rawMs);
+  state.counters["median_ms"] = m;
+  state.counters["raw_median_ms"] = r;
+  state.counters["ratio"] = r > 0 ? m / r : 0;
+}
+BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 BENCHMARK(BM_WearTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
