@@ -4,6 +4,8 @@
 // SQLite one in a folder of its own; "drawn" runs add the headless renderer's first frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -31,49 +33,8 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Room {
-  // The log stays quiet: the effects players note every tap.
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  std::unique_ptr<eng::SqliteStore> store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-  bool drawn;
-
-  explicit Room(bool draw) : drawn(draw) {
-    store = std::make_unique<eng::SqliteStore>(dir / "prefs.sqlite");
-    world.store = store.get();
-    host = std::shared_ptr<eng::Host>(eng::createTestHost({}, dir.path()));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    if (draw && headlessBackend()) {
-      eng::Graphics& g = eng::Graphics::of(world);
-      g.sprites.root = world.generatedDir / "sprites";
-      g.renderer = &headlessBackend()->renderer();
-      g.codec = host->images.get();
-      g.screenWidth = 540;
-      g.screenHeight = 960;
-      eng::ui::InstallEventSystem(world);
-      eng::ui::InstallScreenDrawer(world);
-    }
-    game::GameServices::Start(world);
-    frame();
+struct Room : bench::BenchGame {
+  explicit Room(bool draw) : BenchGame({draw, true, nullptr}) {
     // Every item and every colour owned: the longest lists the room can have.
     game::ClothesDB* db = game::ClothesDB::instance();
     for (int n = 1; n <= game::kCategoryCount; ++n)
@@ -81,13 +42,6 @@ struct Room {
         item.isLock = false;
         for (auto& c : item.color) c.isLock = false;
       }
-  }
-  ~Room() {
-    if (drawn) eng::ui::TextSystem::of(world).setRenderer(nullptr);
-  }
-  void frame() {
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
   }
   // Plainly, or in the background as the loading screen does (its pictures decoded over the
   // frames before it shows); `longest` is the longest single frame on the way.
@@ -117,7 +71,7 @@ struct Room {
 // frame drawn.
 void BM_EnterCoordiAllOwned(benchmark::State& state) {
   Room room(state.range(0) != 0);
-  if (state.range(0) != 0 && !headlessBackend()) {
+  if (state.range(0) != 0 && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }
@@ -172,7 +126,7 @@ void BM_WearTap(benchmark::State& state) {
 // 1 the item list scrolling a little each frame.
 void BM_CoordiFrame(benchmark::State& state) {
   Room room(true);
-  game::CoordiManager* coordi = headlessBackend() ? room.enter() : nullptr;
+  game::CoordiManager* coordi = bench::headlessBackend() ? room.enter() : nullptr;
   static bench_support::RawSdl2Load raw;
   if (!coordi || !raw.ok()) {
     state.SkipWithError("the room or the plain SDL2 load could not be drawn");
@@ -183,7 +137,7 @@ void BM_CoordiFrame(benchmark::State& state) {
   auto drawFrame = [&] {
     auto t0 = std::chrono::steady_clock::now();
     room.frame();
-    if (g.drewThisFrame) headlessBackend()->present();
+    if (g.drewThisFrame) bench::headlessBackend()->present();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   for (int i = 0; i < 30; ++i) {

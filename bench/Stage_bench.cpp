@@ -5,6 +5,8 @@
 // draw the post pictures one by one.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
 #include <chrono>
 #include <memory>
 
@@ -25,54 +27,8 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Game {
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  eng::MemoryStore store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-  bool drawn;
-
-  explicit Game(bool draw) : drawn(draw) {
-    world.store = &store;
-    host = std::shared_ptr<eng::Host>(eng::createTestHost({}, dir.path()));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    if (draw && headlessBackend()) {
-      eng::Graphics& g = eng::Graphics::of(world);
-      g.sprites.root = world.generatedDir / "sprites";
-      g.renderer = &headlessBackend()->renderer();
-      g.codec = host->images.get();
-      g.screenWidth = 540;
-      g.screenHeight = 960;
-      eng::ui::InstallEventSystem(world);
-      eng::ui::InstallScreenDrawer(world);
-    }
-    game::GameServices::Start(world);
-    frame();
-  }
-  ~Game() {
-    if (drawn) eng::ui::TextSystem::of(world).setRenderer(nullptr);
-  }
-  void frame() {
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
+struct Game : bench::BenchGame {
+  explicit Game(bool draw) : BenchGame({draw, false, nullptr}) {
   }
   template <class Ready>
   bool enter(const char* scene, Ready ready) {
@@ -94,7 +50,7 @@ struct Game {
 
 void BM_EnterStage(benchmark::State& state) {
   Game g(state.range(0) != 0);
-  if (state.range(0) != 0 && !headlessBackend()) {
+  if (state.range(0) != 0 && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }
@@ -102,9 +58,9 @@ void BM_EnterStage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     stage = stage % 15 + 1;  // a different picture each pass
-    g.store.SetInt("Stage", stage);
-    g.store.SetInt("miniGame_Category", (stage - 1) % 5 + 1);
-    g.store.SetInt("miniGame_Num", (stage - 1) / 5);
+    g.store->SetInt("Stage", stage);
+    g.store->SetInt("miniGame_Category", (stage - 1) % 5 + 1);
+    g.store->SetInt("miniGame_Num", (stage - 1) / 5);
     state.ResumeTiming();
     if (!g.enter("MiniGame1", [] {
           auto* c = game::GameController::instance();
@@ -122,11 +78,11 @@ BENCHMARK(BM_EnterStage)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 void BM_EnterFeedAllPosts(benchmark::State& state) {
   Game g(state.range(0) != 0);
-  if (state.range(0) != 0 && !headlessBackend()) {
+  if (state.range(0) != 0 && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }
-  g.store.SetInt("NextMiniGame", 14);
+  g.store->SetInt("NextMiniGame", 14);
   double longest = 0;
   for (auto _ : state) {
     if (!g.enter("Story", [] {
