@@ -211,6 +211,7 @@ TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
   } cases[] = {
       {"Coordi", "Character/Figure", "UI/SafeArea/Header", "UI/SafeArea/Tabs"},
       {"Home", "Character/Figure", "Canvas/SafeArea/TopBar", "Canvas/SafeArea/BottomBar"},
+      {"Intro", "Preview/Figure", "Canvas/SafeArea/Logo", "Canvas/SafeArea/StartButton"},
   };
   for (Size s : kSizes)
     for (const Case& c : cases) {
