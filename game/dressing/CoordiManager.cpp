@@ -1,7 +1,5 @@
 #include "game/dressing/CoordiManager.hpp"
 
-#include "engine/ui/GridLayoutGroup.hpp"
-
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
@@ -132,8 +130,6 @@ void CoordiManager::Start() {
   refreshSoundButton();
 }
 
-// The look is drawn at the end of the first frame in which the catalogue is complete and
-// every item list has been built.
 namespace {
 // On a wide screen the list's grid fits two or more columns: the content then needs only as
 // many rows as the columns leave, not one row a button.
@@ -155,6 +151,8 @@ void fitListRows(eng::GameObject* content, int rowHeight) {
 }
 }  // namespace
 
+// The look is drawn at the end of the first frame in which the catalogue is complete and
+// every item list has been built; every frame the lists get the rows their columns need.
 void CoordiManager::LateUpdate() {
   fitListRows(ScrollContent.get(), ItemListMng::RowHeight);
   fitListRows(ColorScrollContent.get(), ColorListMng::RowHeight);

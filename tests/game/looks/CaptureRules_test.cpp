@@ -40,6 +40,12 @@ TEST(CaptureRules, PhotoAndThumbnailRectanglesFrameTheWindow) {
   const float r = game::UiScale(1440, 2560, {});
   EXPECT_EQ(str(game::ThumbnailRect(1440, 2560, r, narrow)), "-40,220 1320x1974");
   EXPECT_EQ(str(game::ClampToTarget(game::ThumbnailRect(1440, 2560, r, narrow), 1440, 2560)), "0,220 1280x1974");
+  // A canvas that keeps the whole reference on a tall phone scales by the width alone: the photo
+  // is the window between the frame's panels as the canvas lays them out (0.5 a unit, not 0.55).
+  const ScalerInfo expand{1080, 1920, 0.5f, true};
+  EXPECT_FLOAT_EQ(game::UiScale(540, 1170, expand), 0.5f);
+  EXPECT_FLOAT_EQ(game::UiScale(768, 1024, expand), 1024.0f / 1920.0f);
+  EXPECT_EQ(str(game::PhotoRect(540, 1170, game::UiScale(540, 1170, expand), {120, 220, 260})), "60,110 420x930");
 }
 
 TEST(CaptureRules, ClampingKeepsOnlyWhatLiesOnThePicture) {
