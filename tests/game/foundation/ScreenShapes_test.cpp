@@ -178,7 +178,7 @@ TEST(ScreenShapes, ButtonsSitInsideTheSafeAreaAndTextsInsideTheirBoxes) {
     }
 }
 
-// The character's drawn body and clothes on screen (pixels, lower-left origin), background left out.
+// What the sprites below an object draw on screen (pixels, lower-left origin).
 eng::Rect figureBounds(Shape& u, const std::string& figurePath) {
   eng::GameObject* figure = u.world.Find(figurePath);
   EXPECT_NE(figure, nullptr) << figurePath;
@@ -193,10 +193,19 @@ eng::Rect figureBounds(Shape& u, const std::string& figurePath) {
     const eng::SpriteAsset& a = *r->sprite.asset();
     const eng::Vec3 p = go->position(), sc = go->lossyScale();
     const float ppu = a.pixelsPerUnit;
-    // The pivot is measured from the picture's upper-left corner.
-    const float left = p.x - a.pivot.x / ppu * sc.x, top = p.y + a.pivot.y / ppu * sc.y;
-    const eng::Vec2 tl = cam->WorldToScreenPoint({left, top, 0});
-    const eng::Vec2 br = cam->WorldToScreenPoint({left + a.rect.w / ppu * sc.x, top - a.rect.h / ppu * sc.y, 0});
+    eng::Vec2 tl, br;
+    if (r->drawMode == eng::SpriteDrawMode::Simple) {
+      // The pivot is measured from the picture's upper-left corner.
+      const float left = p.x - a.pivot.x / ppu * sc.x, top = p.y + a.pivot.y / ppu * sc.y;
+      tl = cam->WorldToScreenPoint({left, top, 0});
+      br = cam->WorldToScreenPoint({left + a.rect.w / ppu * sc.x, top - a.rect.h / ppu * sc.y, 0});
+    } else {
+      // Tiled pictures cover their size around the pivot's share of the picture.
+      const float fx = a.rect.w > 0 ? a.pivot.x / a.rect.w : 0.5f, fy = a.rect.h > 0 ? a.pivot.y / a.rect.h : 0.5f;
+      const float w = r->size.x * sc.x, h = r->size.y * sc.y;
+      tl = cam->WorldToScreenPoint({p.x - fx * w, p.y + fy * h, 0});
+      br = cam->WorldToScreenPoint({p.x + (1 - fx) * w, p.y - (1 - fy) * h, 0});
+    }
     x0 = std::min(x0, tl.x), x1 = std::max(x1, br.x), y0 = std::min(y0, br.y), y1 = std::max(y1, tl.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
@@ -231,6 +240,29 @@ TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
                                                 << bottom.y + bottom.h;
       EXPECT_GE(fig.x, 0) << where;
       EXPECT_LE(fig.x + fig.w, s.w) << where;
+    }
+}
+
+TEST(ScreenShapes, BackgroundsCoverTheWholeScreen) {
+  struct Case {
+    const char* scene;
+    const char* look;  // the background worn
+  } cases[] = {
+      {"Coordi", "118_1"},  // a picture
+      {"Coordi", "101_5"},  // a tiled pattern
+      {"Home", "118_1"},
+  };
+  for (Size s : kSizes)
+    for (const Case& c : cases) {
+      Shape u(s);
+      eng::Prefs::SetString("Temp_Bg", c.look);
+      eng::Prefs::SetString("0_Bg", c.look);
+      ASSERT_TRUE(u.load(c.scene));
+      u.frames(20);
+      const eng::Rect bg = figureBounds(u, "Character/Bg");
+      const std::string where = std::string(c.scene) + " with " + c.look + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      EXPECT_TRUE(bg.x <= 0.5f && bg.y <= 0.5f && bg.x + bg.w >= s.w - 0.5f && bg.y + bg.h >= s.h - 0.5f)
+          << where << ": the background covers only " << str(bg);
     }
 }
 
