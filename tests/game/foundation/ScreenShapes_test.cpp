@@ -227,6 +227,7 @@ TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
       Shape u(s);
       // A tall hat over the hair, in the working look and in the home screen's slot.
       eng::Prefs::SetString("Temp_AccF", "113_1");
+      eng::Prefs::SetString("currentSlot", "0");
       eng::Prefs::SetString("0_AccF", "113_1");
       ASSERT_TRUE(u.load(c.scene));
       u.frames(20);
@@ -256,6 +257,7 @@ TEST(ScreenShapes, BackgroundsCoverTheWholeScreen) {
     for (const Case& c : cases) {
       Shape u(s);
       eng::Prefs::SetString("Temp_Bg", c.look);
+      eng::Prefs::SetString("currentSlot", "0");
       eng::Prefs::SetString("0_Bg", c.look);
       ASSERT_TRUE(u.load(c.scene));
       u.frames(20);
