@@ -18,6 +18,8 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/dressing/LookHistory.hpp"
+#include "game/dressing/RandomLook.hpp"
 #include "game/foundation/ScreenController.hpp"
 
 namespace game {
@@ -95,6 +97,11 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- sound button
   eng::Ref<eng::ui::Image> soundButtonImage;
   eng::Sprite imgSoundOn, imgSoundOff;
+
+  // --- whole looks: the dice, undo and redo (the history lives as long as the visit)
+  eng::Ref<eng::GameObject> BtnRandom, BtnUndo, BtnRedo;
+  RandomLookChances randomChances;  // setting
+  LookHistory lookHistory{50};
 
   static void Describe(eng::TypeBuilder<CoordiManager>& t);
 
@@ -204,6 +211,17 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void ExceptionHandling_OnePiece(const std::string& idx);
   void ExceptionHandling_AccF(const std::string& idx);
 
+  // --- whole looks
+  void RollRandomLook();
+  void UndoLook();
+  void RedoLook();
+  // Stores the look under the working prefix and draws it as entering the room would.
+  void ApplyLook(const LookSnapshot& look);
+  // The working look as stored now (empty without a store or catalogue).
+  LookSnapshot WorkingLook() const;
+  // A change of the working look has ended: one undo step from `before`.
+  void RecordLookChange(const LookSnapshot& before);
+
   // --- for the lists
   // The working look's value of a category (of catalogue item `position` in a multi-select group).
   std::string WornValue(int category, int position = -1) const;
@@ -237,6 +255,11 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void copyEntry(int category, int num, int num2);
   void copyAcc(int category, int num, bool on);
   void drawCategory(ClothesDB& db, const std::string& prefix, int category);
+  void drawLook(ClothesDB& db, const std::string& prefix);
+  void clearShownLook();
+  void refreshHistoryButtons();
+  int shownCategory() const;
+  bool applyingLook_ = false;
   void refreshBalances();
   void refreshSoundButton();
   size_t itemListCount() const;
