@@ -1,4 +1,4 @@
-// The command line: play in a window, play a script headless, or read and write the store.
+// The program: play in a window, play a script headless, or read and write the store (prefs).
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,13 +11,12 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
 #include "game/foundation/GameServices.hpp"
-#include "game/foundation/PrefsCommand.hpp"
+#include "game/foundation/PrefsCommandLine.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (game::IsPrefsCommandLine(args)) return game::RunPrefsCommandLine(args, std::cout, std::cerr);
-
+  game::PrefsCommandLine prefs;
   eng::AppHooks hooks;
+  hooks.commands.push_back(prefs.AsCommand());
   hooks.firstScene = "Splash";  // it holds the process-wide services
   hooks.openStore = [](const std::filesystem::path& dataDir, std::string&) -> std::unique_ptr<eng::Store> {
     auto store = std::make_unique<eng::SqliteStore>(eng::StoreFilePath(dataDir));

@@ -1,6 +1,6 @@
 #include "engine/app/App.hpp"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -8,15 +8,17 @@
 #include <thread>
 
 #include "engine/app/Backend.hpp"
+#include "engine/app/CommandLine.hpp"
 #include "engine/app/ScriptDriver.hpp"
 #include "engine/app/internal/VolatileStore.hpp"
 #include "engine/backends/desktop/DesktopHost.hpp"
-#include "engine/backends/desktop/XdgDirs.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
+#include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Host.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
@@ -26,15 +28,6 @@ namespace eng {
 namespace {
 
 constexpr const char* kMarker = ".vestora-data";
-
-bool parseSize(const std::string& s, int& w, int& h) {
-  auto x = s.find('x');
-  if (x == std::string::npos) return false;
-  auto a = std::from_chars(s.data(), s.data() + x, w);
-  auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-  return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() && w >= 64 &&
-         h >= 64 && w <= 8192 && h <= 8192;
-}
 
 // Leading "#! --flag value" lines of a script add flags; folders in them are relative to the script.
 std::vector<std::string> scriptFlags(const std::filesystem::path& script) {
@@ -56,104 +49,6 @@ std::vector<std::string> scriptFlags(const std::filesystem::path& script) {
 
 }  // namespace
 
-const char* AppUsage() {
-  return "usage: vestora [flags]                 play in a window\n"
-         "       vestora --headless --script F   play a script with no window\n"
-         "       vestora prefs ...               read and write the store\n"
-         "flags:\n"
-         "  --headless            no window: offscreen video, dummy audio, 1/60 s steps\n"
-         "  --script FILE         play the script (with --headless)\n"
-         "  --shots DIR           where the script's shots go\n"
-         "  --scene NAME          start in this scene instead of the first one\n"
-         "  --data-dir DIR        the store's folder (default $XDG_DATA_HOME/vestora)\n"
-         "  --fresh               start from an empty data folder (with --data-dir)\n"
-         "  --now 2025-01-01T09:00:00   a fake wall clock from this local time\n"
-         "  --seed N              the random source's seed\n"
-         "  --content-dir DIR     scenes, prefabs and clips from DIR\n"
-         "  --generated-dir DIR   generated pictures from DIR\n"
-         "  --size WxH            window size in points (headless: pixels), default 540x960\n"
-         "  --verbose             info lines on stderr\n"
-         "A script may start with lines \"#! FLAGS\" (folders relative to the script).\n";
-}
-
-bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i], inlineValue;
-    bool hasInline = false;
-    if (a.rfind("--", 0) == 0)
-      if (auto eq = a.find('='); eq != std::string::npos) {
-        inlineValue = a.substr(eq + 1);
-        a = a.substr(0, eq);
-        hasInline = true;
-      }
-    auto value = [&](std::string& out) {
-      if (hasInline) {
-        out = inlineValue;
-      } else if (i + 1 < args.size()) {
-        out = args[++i];
-      } else {
-        error = a + " needs a value";
-        return false;
-      }
-      if (out.empty()) {
-        error = a + " needs a value";
-        return false;
-      }
-      return true;
-    };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--fresh") o.fresh = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--script") { if (!value(o.script)) return false; }
-    else if (a == "--shots") { if (!value(o.shotsDir)) return false; }
-    else if (a == "--scene") { if (!value(o.scene)) return false; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-    else if (a == "--content-dir") { if (!value(o.contentDir)) return false; }
-    else if (a == "--generated-dir") { if (!value(o.generatedDir)) return false; }
-    else if (a == "--now") {
-      if (!value(o.now)) return false;
-      if (!WallClock::parseLocal(o.now)) {
-        error = "--now takes a local time such as 2025-01-01T09:00:00, not '" + o.now + "'";
-        return false;
-      }
-    } else if (a == "--seed") {
-      std::string s;
-      if (!value(s)) return false;
-      uint64_t v = 0;
-      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-      if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-        error = "--seed takes a whole number, not '" + s + "'";
-        return false;
-      }
-      o.seed = v;
-    } else if (a == "--size") {
-      std::string s;
-      if (!value(s)) return false;
-      if (!parseSize(s, o.width, o.height)) {
-        error = "--size takes WIDTHxHEIGHT between 64 and 8192, not '" + s + "'";
-        return false;
-      }
-    } else {
-      size_t j = i;
-      switch (parseHostFlag(args, j, o.host, error)) {
-        case HostFlag::Taken: i = j; break;
-        case HostFlag::Invalid: return false;
-        case HostFlag::NotMine: error = "unknown flag '" + args[i] + "'"; return false;
-      }
-    }
-  }
-  if (!o.script.empty() && !o.headless) {
-    error = "--script plays headless: add --headless";
-    return false;
-  }
-  if (o.fresh && o.dataDir.empty()) {
-    error = "--fresh empties the data folder: name it with --data-dir";
-    return false;
-  }
-  return true;
-}
-
 bool PrepareDataDir(const std::filesystem::path& dir, bool fresh, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -173,9 +68,12 @@ bool PrepareDataDir(const std::filesystem::path& dir, bool fresh, std::string& e
       return false;
     }
   }
-  fs::create_directories(dir, ec);
+  std::error_code made;
+  fs::create_directories(dir, made);
   if (!fs::is_directory(dir, ec)) {
-    error = "cannot create the data folder " + dir.string();
+    std::string why = made ? made.message() : "a file of that name is in the way";
+    error = "cannot create the data folder " + dir.string() + ": " + why +
+            "; choose a folder you can write to with --data-dir DIR (or set XDG_DATA_HOME)";
     return false;
   }
   if (!fs::exists(dir / kMarker, ec)) std::ofstream(dir / kMarker) << "vestora data folder\n";
@@ -184,37 +82,111 @@ bool PrepareDataDir(const std::filesystem::path& dir, bool fresh, std::string& e
 
 AppRuntime& AppRuntime::of(World& world) { return world.module<AppRuntime>(); }
 
+namespace {
+
+// What --help prints: every flag, then every command with its words.
+std::string CompleteHelp(CLI::App& cli) { return cli.help("", CLI::AppFormatMode::All); }
+
+// Which play or device flags were given on a line that runs a command (they would do nothing).
+std::string PlayFlagsGiven(const CLI::App& cli) {
+  std::string given;
+  for (const CLI::Option* o : cli.get_options())
+    if ((o->get_group() == "Play" || o->get_group() == "Device") && o->count() > 0)
+      given += (given.empty() ? "" : ", ") + o->get_name();
+  return given;
+}
+
+// Where each kind of content comes from: --content-dir for everything it holds, the program's
+// own content folder for the rest; --generated-dir for pictures and sounds.
+struct ContentPlaces {
+  std::filesystem::path content, generated, sounds, services;
+};
+
+ContentPlaces PlaceContent(const AppOptions& opt) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  ContentPlaces p;
+  fs::path own = DefaultContentDir();
+  p.content = opt.contentDir.empty() ? own : fs::absolute(opt.contentDir, ec).lexically_normal();
+  if (!opt.generatedDir.empty()) p.generated = fs::absolute(opt.generatedDir, ec).lexically_normal();
+  else p.generated = fs::is_directory(p.content / "sprites", ec) ? p.content : own;
+  p.sounds = fs::is_directory(p.generated / "sounds", ec) ? p.generated / "sounds" : own / "sounds";
+  p.services = p.content / "config" / "services.json";
+  if (!fs::exists(p.services, ec)) p.services = own / "config" / "services.json";
+  return p;
+}
+
+}  // namespace
+
 int RunApp(int argc, char** argv, const AppHooks& hooks) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions opt;
   std::string error;
-  if (!ParseAppOptions(args, opt, error)) {
-    std::fprintf(stderr, "vestora: %s\n%s", error.c_str(), AppUsage());
+  CLI::App cli("Vestora, a dress-up game. Without a command it plays: in a window, or headless with a script.\n"
+               "A script may start with lines \"#! FLAGS\" (folders relative to the script); the command line "
+               "has the last word.",
+               "vestora");
+  cli.set_version_flag("--version", std::string("vestora ") + VESTORA_VERSION);
+  AddAppFlags(cli, opt);
+  std::vector<CLI::App*> commands;
+  for (const auto& c : hooks.commands) commands.push_back(c.declare(cli, opt));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    bool sub = false;
+    for (CLI::App* c : commands) sub = sub || c->parsed();
+    std::fputs(sub ? cli.help().c_str() : CompleteHelp(cli).c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::fputs(CompleteHelp(cli).c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::printf("%s\n", e.what());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fputs(UsageError(e.what()).c_str(), stderr);
+    return 2;
+  }
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (!commands[i]->parsed()) continue;
+    if (std::string given = PlayFlagsGiven(cli); !given.empty()) {
+      std::fputs(UsageError(commands[i]->get_name() + " takes --data-dir alone, not " + given).c_str(), stderr);
+      return 2;
+    }
+    log::setEchoInfo(false);  // a command's own lines are its output
+    std::filesystem::path dataDir =
+        ResolveDataDir(opt.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(opt.dataDir), error);
+    if (dataDir.empty()) {
+      std::fprintf(stderr, "vestora: %s\n", error.c_str());
+      return 1;
+    }
+    return hooks.commands[i].run(dataDir);
+  }
+  if (!FinishAppOptions(cli, opt, error)) {
+    std::fputs(UsageError(error).c_str(), stderr);
     return 2;
   }
   if (!opt.script.empty()) {
     // The script's own flags first, so the command line has the last word.
+    std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<std::string> all = scriptFlags(opt.script);
     all.insert(all.end(), args.begin(), args.end());
-    opt = AppOptions();
     if (!ParseAppOptions(all, opt, error)) {
-      std::fprintf(stderr, "vestora: %s (with the script's #! flags)\n", error.c_str());
+      std::fputs(UsageError(error + " (with the script's #! flags)").c_str(), stderr);
       return 2;
     }
   }
-  if (opt.help) {
-    std::fputs(AppUsage(), stdout);
-    std::fputs(hostFlagsUsage(), stdout);
-    return 0;
-  }
-  log::setEchoInfo(opt.verbose || !opt.headless);
+  log::setEchoInfo(opt.verbose);
 
-  std::filesystem::path dataDir = opt.dataDir.empty() ? userDataDir() / "vestora" : std::filesystem::path(opt.dataDir);
-  if (!PrepareDataDir(dataDir, opt.fresh, error)) {
-    std::fprintf(stderr, "vestora: %s\n", error.c_str());
+  ContentPlaces places = PlaceContent(opt);
+  if (!LooksLikeContentDir(places.content)) {
+    std::fprintf(stderr,
+                 "vestora: no game content in %s (it has no scenes/ folder): the program reads it from "
+                 "../share/vestora beside itself; name another folder with --content-dir DIR\n",
+                 places.content.c_str());
     return 1;
   }
 
+  // The display first: without one the program stops before it touches anything.
   auto backend = createSdlBackend();
   BackendConfig config;
   config.headless = opt.headless;
@@ -224,16 +196,26 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::fprintf(stderr, "vestora: %s\n", error.c_str());
     return 1;
   }
+
+  std::filesystem::path dataDir =
+      ResolveDataDir(opt.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(opt.dataDir), error);
+  if (dataDir.empty() || !PrepareDataDir(dataDir, opt.fresh, error)) {
+    std::fprintf(stderr, "vestora: %s\n", error.c_str());
+    return 1;
+  }
+
   HostPaths paths;
   paths.dataDir = dataDir;
+  paths.servicesFile = places.services;
+  paths.soundDir = places.sounds;
   std::shared_ptr<Host> host = createDesktopHost(opt.host, paths, opt.headless);
   setBackendDevice(*backend, host->device.get());
 
   std::unique_ptr<Store> store;
   {
     auto world = std::make_unique<World>();
-    if (!opt.contentDir.empty()) world->contentDir = opt.contentDir;
-    if (!opt.generatedDir.empty()) world->generatedDir = opt.generatedDir;
+    world->contentDir = places.content;
+    world->generatedDir = places.generated;
     if (!opt.now.empty()) {
       world->setWallClock(std::make_unique<FakeClock>(WallClock::fromLocal(*WallClock::parseLocal(opt.now))));
     } else if (opt.headless) {

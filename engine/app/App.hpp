@@ -5,9 +5,8 @@
 //
 //   vestora                          play in a window
 //   vestora --headless --script F    play a script with no window
-//   flags: --data-dir DIR  --fresh  --scene NAME  --now 2025-01-01T09:00:00  --seed N
-//          --lang ko  --device android:33  --offline  --ads ready|slow|fail  --shots DIR
-//          --content-dir DIR  --generated-dir DIR  --size WxH  --verbose
+//   vestora <command> ...            a command the game adds (prefs), instead of playing
+// The flags are in engine/app/CommandLine.cpp; `vestora --help` lists them.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,10 @@
 #include <vector>
 
 #include "engine/platform/HostOptions.hpp"
+
+namespace CLI {
+class App;
+}
 
 namespace eng {
 
@@ -33,17 +36,16 @@ struct AppOptions {
   bool fresh = false;             // start from an empty data folder (needs --data-dir)
   std::string now;                // local time the fake wall clock starts at
   std::optional<uint64_t> seed;
-  std::string contentDir;         // default: the build's content folder
-  std::string generatedDir;       // default: the build's generated folder
+  std::string contentDir;         // default: the program's own content folder (ContentDirs.hpp)
+  std::string generatedDir;       // default: --content-dir, else the program's own content folder
   int width = 540, height = 960;  // window points, or headless pixels
   bool verbose = false;           // info lines on stderr too
-  bool help = false;
   HostOptions host;               // --lang, --device, --offline, --ads
 };
 
-// Strict: false with a message naming the flag. args excludes the program name.
+// The play flags alone (no commands, no --help), strict: false with a message naming the
+// flag. args excludes the program name.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
-const char* AppUsage();
 
 // What the running program offers the game (world.module<AppRuntime>()); the host itself is the
 // world's Host module.
@@ -67,6 +69,16 @@ struct AppHooks {
   std::function<std::unique_ptr<Store>(const std::filesystem::path& dataDir, std::string& error)> openStore;
   // Once, before the first scene loads: the game registers its process-wide services.
   std::function<void(AppContext&)> registerServices;
+
+  // Commands beside playing (the game's `prefs`). `declare` adds a subcommand to the program's
+  // command line (its words may bind to the options, --data-dir among them) and returns it;
+  // when the line chose it, `run` replaces the game with the resolved data folder, and its
+  // result is the program's exit status.
+  struct Command {
+    std::function<CLI::App*(CLI::App& program, AppOptions& options)> declare;
+    std::function<int(const std::filesystem::path& dataDir)> run;
+  };
+  std::vector<Command> commands;
 };
 
 // The whole program; returns the process's exit status.

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/World.hpp"
@@ -199,7 +200,7 @@ std::string ContentFile(const World& world, const std::string& relative) {
   std::filesystem::path own = world.contentDir / relative;
   std::error_code ec;
   if (std::filesystem::exists(own, ec)) return own.string();
-  std::filesystem::path built = std::filesystem::path(VESTORA_CONTENT_DIR) / relative;
+  std::filesystem::path built = DefaultContentDir() / relative;
   if (std::filesystem::exists(built, ec)) return built.string();
   return own.string();
 }

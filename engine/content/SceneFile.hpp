@@ -28,8 +28,8 @@ std::vector<std::unique_ptr<GameObject>> BuildObjects(World& world, const nlohma
 // Reads and parses a JSON file; throws SceneError naming the file.
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& label);
 
-// A content file: from the world's content folder, else from the build's own content (so a
-// folder of test scenes still finds the game's prefabs and catalogue).
+// A content file: from the world's content folder, else from the program's own content folder
+// (so a folder of test scenes still finds the game's scenes, prefabs and catalogue).
 std::string ContentFile(const World& world, const std::string& relative);
 
 // A prefab from content/prefabs/<name>.json: a template that never wakes, to Instantiate.

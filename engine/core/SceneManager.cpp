@@ -10,7 +10,7 @@
 namespace eng {
 
 std::filesystem::path SceneManager::scenePath(const std::string& name) const {
-  return world_.contentDir / "scenes" / (name + ".json");
+  return ContentFile(world_, "scenes/" + name + ".json");  // a content folder of a few scenes plays the rest too
 }
 
 bool SceneManager::readScene(const std::string& name, nlohmann::json& doc, std::string& error) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
 
 namespace eng {
@@ -20,8 +21,8 @@ World::World() : wallClock_(std::make_unique<SystemClock>()), scenes_(*this) {
   previous_ = g_current;
   g_current = this;
   slots_.push_back({});  // slot 0 is never used, so a zero id is always null
-  contentDir = VESTORA_CONTENT_DIR;
-  generatedDir = VESTORA_GENERATED_DIR;
+  contentDir = DefaultContentDir();
+  generatedDir = DefaultContentDir();
 }
 
 World::~World() {

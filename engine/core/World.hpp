@@ -96,7 +96,8 @@ class World {
   // A detached tree (a scene being built, a prefab template): objects exist but never wake.
   GameObject* CreateDetached(std::string name, std::vector<std::unique_ptr<GameObject>>& into);
 
-  // ---- where content lives
+  // ---- where content lives: authored files, and the pictures and sounds the build made from them
+  // (both the program's own content folder unless told otherwise)
   std::filesystem::path contentDir;
   std::filesystem::path generatedDir;
 

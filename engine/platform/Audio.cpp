@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/internal/AudioOutput.hpp"
 
@@ -156,6 +157,6 @@ ClipRef Audio::loadClip(const std::string& name) {
 
 bool Audio::hasSound() const { return output_->hasSound(); }
 
-std::string defaultSoundDir() { return VESTORA_GENERATED_DIR "/sounds"; }
+std::string defaultSoundDir() { return (DefaultContentDir() / "sounds").string(); }
 
 }  // namespace eng

@@ -112,7 +112,7 @@ class Audio {
   std::unordered_map<std::string, std::weak_ptr<const AudioClip>> cache_;
 };
 
-// The folder the build writes its sounds to.
+// sounds/ of the program's own content folder.
 std::string defaultSoundDir();
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <set>
 #include <variant>
 
+#include "engine/core/ContentDirs.hpp"
 #include "engine/platform/WebAddress.hpp"
 
 namespace eng {
@@ -16,12 +17,12 @@ struct Key {
   const char* name;
   std::variant<std::string ServiceConfig::*, bool ServiceConfig::*, int> field;  // int: sibling app index
   bool address;
-  bool mayBeEmpty = false;  // an empty text stands for "as the default rule says"
+  bool emptyMeansNone = false;  // "" is allowed: not configured (see each key)
 };
 
 const Key kKeys[] = {
-    {"feedFlagUrl", &ServiceConfig::feedFlagUrl, true},
-    {"communityUrl", &ServiceConfig::communityUrl, true, true},
+    {"feedFlagUrl", &ServiceConfig::feedFlagUrl, true, true},
+    {"communityUrl", &ServiceConfig::communityUrl, true, true},  // "": the feed flag's address
     {"siblingApp1Url", 0, true},
     {"siblingApp2Url", 1, true},
     {"siblingApp3Url", 2, true},
@@ -48,7 +49,7 @@ bool apply(const Key& key, const Json& value, ServiceConfig& out, const std::str
     return false;
   }
   std::string text = value.get<std::string>();
-  if (key.address && !(key.mayBeEmpty && text.empty()) && !isWebAddress(text)) {
+  if (key.address && !(text.empty() && key.emptyMeansNone) && !isWebAddress(text)) {
     problems.push_back(where + ": " + key.name + " must be an http or https address, not '" + printableAddress(text) + "'");
     return false;
   }
@@ -108,6 +109,6 @@ bool loadServiceConfig(const std::filesystem::path& defaultsFile, const std::fil
   return ok;
 }
 
-std::filesystem::path defaultServiceConfigFile() { return VESTORA_CONTENT_DIR "/config/services.json"; }
+std::filesystem::path defaultServiceConfigFile() { return DefaultContentDir() / "config" / "services.json"; }
 
 }  // namespace eng

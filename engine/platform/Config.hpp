@@ -10,7 +10,7 @@
 namespace eng {
 
 struct ServiceConfig {
-  std::string feedFlagUrl;   // answers "keloNo" to hide the story feed
+  std::string feedFlagUrl;   // answers "keloNo" to hide the story feed; empty: none configured
   std::string communityUrl;  // the home screen's community link
   std::array<std::string, 4> siblingAppUrls;  // store pages of the four sibling apps
   std::string adAppId;
@@ -30,7 +30,7 @@ struct ServiceConfig {
 bool loadServiceConfig(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
                        ServiceConfig& out, std::vector<std::string>& problems);
 
-// content/config/services.json of this build.
+// config/services.json of the program's own content folder.
 std::filesystem::path defaultServiceConfigFile();
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/platform/HostOptions.hpp"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
 
 namespace eng {
@@ -112,61 +113,64 @@ bool parseLocaleCode(std::string_view text, std::string& out, std::string& error
   return true;
 }
 
-HostFlag parseHostFlag(const std::vector<std::string>& args, size_t& i, HostOptions& options, std::string& error) {
-  if (i >= args.size()) return HostFlag::NotMine;
-  std::string flag = args[i];
-  std::string value;
-  bool inlineValue = false;
-  if (size_t eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
-    value = flag.substr(eq + 1);
-    flag = flag.substr(0, eq);
-    inlineValue = true;
-  }
-  bool takesValue = flag == "--device" || flag == "--lang" || flag == "--ads";
-  if (!takesValue && flag != "--offline" && flag != "--online") return HostFlag::NotMine;
-  if (flag == "--offline" || flag == "--online") {
-    if (inlineValue) {
-      error = flag + " takes no value";
-      return HostFlag::Invalid;
-    }
-    // The later of the two wins, so the command line overrides a script's own line.
-    options.offline = flag == "--offline";
-    options.online = flag == "--online";
-    return HostFlag::Taken;
-  }
-  size_t next = i;
-  if (!inlineValue) {
-    if (i + 1 >= args.size()) {
-      error = flag + " needs a value";
-      return HostFlag::Invalid;
-    }
-    value = args[i + 1];
-    next = i + 1;
-  }
-  if (flag == "--device") {
-    if (!parseDeviceProfile(value, options.device, error)) return HostFlag::Invalid;
-  } else if (flag == "--lang") {
-    if (!parseLocaleCode(value, options.lang, error)) return HostFlag::Invalid;
-  } else {
-    if (value == "ready") options.ads = AdsBehaviour::Ready;
-    else if (value == "slow") options.ads = AdsBehaviour::Slow;
-    else if (value == "fail") options.ads = AdsBehaviour::Fail;
-    else {
-      error = "unknown --ads behaviour '" + value + "' (expected ready, slow or fail)";
-      return HostFlag::Invalid;
-    }
-  }
-  i = next;
-  return HostFlag::Taken;
+void AddHostFlags(CLI::App& app, HostOptions& options) {
+  const char* group = "Device";
+  app.add_option_function<std::string>(
+         "--device",
+         [&options](const std::string& text) {
+           std::string error;
+           parseDeviceProfile(text, options.device, error);
+         },
+         "the device to simulate: desktop (default) or android:<level>, with ,grant ,deny or ,granted "
+         "(the permission dialog's answer) and ,notch")
+      ->type_name("DEVICE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            DeviceProfile p;
+            std::string error;
+            return parseDeviceProfile(text, p, error) ? std::string() : error;
+          },
+          "", "device"))
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--lang",
+         [&options](const std::string& text) {
+           std::string error;
+           parseLocaleCode(text, options.lang, error);
+         },
+         "the system language as a locale code, e.g. ko, ja, de, zh-TW")
+      ->type_name("LOCALE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::string out, error;
+            return parseLocaleCode(text, out, error) ? std::string() : error;
+          },
+          "", "locale"))
+      ->group(group);
+  app.add_flag("--offline", "no network")->group(group);
+  app.add_flag("--online", "a network whatever this machine has (scripts that must not depend on it)")->group(group);
+  app.add_option_function<std::string>(
+         "--ads",
+         [&options](const std::string& text) {
+           options.ads = text == "slow" ? AdsBehaviour::Slow : text == "fail" ? AdsBehaviour::Fail : AdsBehaviour::Ready;
+         },
+         "how the offline rewarded videos load (default ready)")
+      ->type_name("ready|slow|fail")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            if (text == "ready" || text == "slow" || text == "fail") return std::string();
+            return "unknown --ads behaviour '" + text + "' (expected ready, slow or fail)";
+          },
+          "", "ads"))
+      ->group(group);
 }
 
-const char* hostFlagsUsage() {
-  return "  --device desktop|android:<level>[,grant|,deny|,granted][,notch]\n"
-         "                        the device to simulate (default desktop)\n"
-         "  --lang <locale>       the system language, e.g. ko, ja, de, zh-TW\n"
-         "  --offline             no network\n"
-         "  --online              a network whatever this machine has (scripts that must not depend on it)\n"
-         "  --ads ready|slow|fail how the offline rewarded videos load (default ready)\n";
+void FinishHostFlags(const CLI::App& app, HostOptions& options) {
+  // The later of the two wins, so the command line overrides a script's own line.
+  for (const CLI::Option* o : app.parse_order()) {
+    if (o->check_lname("offline")) options.offline = true, options.online = false;
+    if (o->check_lname("online")) options.online = true, options.offline = false;
+  }
 }
 
 }  // namespace eng

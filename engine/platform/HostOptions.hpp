@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace eng {
 
 // How a simulated Android answers the permission dialog.
@@ -48,16 +52,10 @@ struct HostOptions {
 // (script or region) after '-' or '_'. Normalised to "zh-Hant-TW" casing.
 bool parseLocaleCode(std::string_view text, std::string& out, std::string& error);
 
-enum class HostFlag {
-  NotMine,  // args[i] is not one of these flags; nothing changed
-  Taken,    // understood; i points at the last argument used
-  Invalid,  // one of these flags, with a bad or missing value; error says why
-};
-
-// Looks at args[i]; "--flag value" and "--flag=value" are both accepted.
-HostFlag parseHostFlag(const std::vector<std::string>& args, size_t& i, HostOptions& options, std::string& error);
-
-// Lines for the program's usage text.
-const char* hostFlagsUsage();
+// Declares --device, --lang, --offline, --online and --ads on the program's command line, in
+// the group "Device", bound to options. Call FinishHostFlags after the parse.
+void AddHostFlags(CLI::App& app, HostOptions& options);
+// Settles what depends on the order of the flags: of --offline and --online the later wins.
+void FinishHostFlags(const CLI::App& app, HostOptions& options);
 
 }  // namespace eng

@@ -162,9 +162,31 @@ std::vector<std::string> SpriteLibrary::names(const std::string& folderName) {
   return {out.begin(), out.end()};
 }
 
+Sprite SpriteLibrary::fromImage(const std::string& key, Image image, float pixelsPerUnit) {
+  if (!image.valid()) return Sprite();
+  auto page = std::make_shared<TexturePage>();
+  page->width = image.width;
+  page->height = image.height;
+  page->pixels = std::move(image);
+  auto a = std::make_shared<SpriteAsset>();
+  a->key = key;
+  a->page = page;
+  a->rect = {0, 0, page->width, page->height};
+  a->pivot = {page->width * 0.5f, page->height * 0.5f};
+  a->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+  runtime_.push_back(a);
+  return Sprite(a);
+}
+
 bool SpriteLibrary::decode(TexturePage& page, Renderer& renderer, ImageCodec& codec) {
   if (page.texture) return true;
   if (page.failed) return false;
+  if (page.file.empty()) {  // made at run time: its pixels are all there is
+    if (page.pixels.valid()) page.texture = renderer.createTexture(page.pixels);
+    page.pixels = Image{};
+    if (!page.texture) page.failed = true;
+    return page.texture != 0;
+  }
   std::string error;
   auto img = codec.load(page.file, &error);
   if (!img || !img->valid()) {
@@ -224,6 +246,15 @@ size_t SpriteLibrary::releaseUnused(Renderer& renderer) {
   for (auto& [n, f] : folders_)
     for (auto& p : f.pages) release(*p);
   for (auto& [file, p] : pageByFile_) release(*p);
+  // Run-time sprites nobody holds any more go for good.
+  for (auto it = runtime_.begin(); it != runtime_.end();) {
+    if (it->use_count() == 1) {
+      release(*(*it)->page);
+      it = runtime_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   return freed;
 }
 
@@ -232,6 +263,7 @@ size_t SpriteLibrary::loadedPages() const {
   for (auto& [n2, f] : folders_)
     for (auto& p : f.pages) n += p->texture != 0;
   for (auto& [file, p] : pageByFile_) n += p->texture != 0;
+  for (auto& a : runtime_) n += a->page->texture != 0;
   return n;
 }
 
@@ -243,12 +275,14 @@ void SpriteLibrary::releaseAll(Renderer& renderer) {
   for (auto& [n, f] : folders_)
     for (auto& p : f.pages) release(*p);
   for (auto& [file, p] : pageByFile_) release(*p);
+  for (auto& a : runtime_) release(*a->page);
 }
 
 void SpriteLibrary::forgetTextures() {
   for (auto& [n, f] : folders_)
     for (auto& p : f.pages) p->texture = 0;
   for (auto& [file, p] : pageByFile_) p->texture = 0;
+  for (auto& a : runtime_) a->page->texture = 0;
 }
 
 void FieldCodec<Sprite>::read(Sprite& v, const Json& j, LoadContext&) {

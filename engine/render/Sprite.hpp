@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/platform/Image.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {
@@ -28,6 +29,7 @@ struct TexturePage {
   TextureId texture = 0;
   int width = 0, height = 0;
   bool failed = false;  // decoding failed once: not tried again
+  Image pixels;         // a picture made at run time: uploaded on first draw, then dropped
 };
 
 struct SpriteAsset {
@@ -66,6 +68,9 @@ class SpriteLibrary {
 
   // The sprite named "folder/name"; empty with `error` set when there is none.
   Sprite find(const std::string& key, std::string* error = nullptr);
+  // A sprite of a picture made at run time (a decoded photo): pivot at the centre. Its texture
+  // is freed with the unused ones once no handle holds the sprite any more.
+  Sprite fromImage(const std::string& key, Image image, float pixelsPerUnit = 100);
   // Names of every sprite of a folder, sorted.
   std::vector<std::string> names(const std::string& folderName);
   // The picture's texture, decoding on first use; 0 when it cannot be decoded (logged once).
@@ -93,6 +98,7 @@ class SpriteLibrary {
   Folder& folder(const std::string& name);
   std::map<std::string, Folder> folders_;
   std::map<std::filesystem::path, std::shared_ptr<TexturePage>> pageByFile_;
+  std::vector<std::shared_ptr<SpriteAsset>> runtime_;
 };
 
 // Scene files name sprites as "folder/name"; an unknown sprite is a load error.

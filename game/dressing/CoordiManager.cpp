@@ -19,6 +19,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/looks/Capture.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -101,6 +102,7 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.op("OpenAll", &CoordiManager::OpenAll);
   t.op("goMain", &CoordiManager::goMain);
   t.op("goShop", &CoordiManager::goShop);
+  t.op("ThumbnailCapture", &CoordiManager::ThumbnailCapture);
   t.op("OpenAppSetting", &CoordiManager::OpenAppSetting);
   t.op("PlayClick", &CoordiManager::PlayClick);
   t.op("ChangeSoundOptions", &CoordiManager::ChangeSoundOptions);
@@ -918,6 +920,19 @@ void CoordiManager::UnlockColorItem() {
 
 void CoordiManager::goMain() { Navigation::Go(kSceneHome); }
 void CoordiManager::goShop() { Navigation::Go(kSceneShop); }
+
+void CoordiManager::BackAction() {
+  if (Capture* capture = Capture::instance(); capture && capture->FrameShown()) {
+    capture->CancelCapture();
+    return;
+  }
+  Screen::BackAction();
+}
+
+void CoordiManager::ThumbnailCapture() {
+  if (Capture* capture = Capture::instance()) capture->ThumbnailCapture();
+  else eng::log::error("coordi", "ThumbnailCapture: no capture in this scene");
+}
 
 void CoordiManager::OpenAppSetting() {
   auto* host = world().findModule<eng::Host>();

@@ -167,6 +167,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- navigation, sound, system
   void goMain();
   void goShop();
+  // The current look's thumbnail for the slot screen, written before it opens.
+  void ThumbnailCapture();
   void OpenAppSetting();
   void PlayClick();
   void ChangeSoundOptions();
@@ -233,6 +235,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // With the capture frame up, the back key takes the player back to the room first.
+  void BackAction() override;
 
  private:
   // wearing

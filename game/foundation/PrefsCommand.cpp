@@ -478,27 +478,4 @@ int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDi
   return Command(dataDir, out, err).Run(args);
 }
 
-bool IsPrefsCommandLine(const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data-dir") {
-      ++i;
-    } else if (!args[i].starts_with("--data-dir=")) {
-      return args[i] == "prefs";
-    }
-  }
-  return false;
-}
-
-int RunPrefsCommandLine(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  std::optional<fs::path> dataDir;
-  std::string error;
-  if (!eng::TakeDataDirFlag(args, dataDir, error)) {
-    err << "prefs: " << error << "\n" << kUsage;
-    return kBadInput;
-  }
-  if (!args.empty() && args[0] == "prefs") args.erase(args.begin());
-  eng::log::setEchoInfo(false);  // the command's own lines are its output
-  return RunPrefsCommand(args, eng::ResolveDataDir(dataDir), out, err);
-}
-
 }  // namespace game

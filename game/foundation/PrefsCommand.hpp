@@ -13,11 +13,4 @@ namespace game {
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
                     std::ostream& err);
 
-// True when the program's arguments (argv without the program) ask for `prefs`,
-// with `--data-dir DIR` allowed anywhere.
-bool IsPrefsCommandLine(const std::vector<std::string>& args);
-
-// Takes `--data-dir DIR` from anywhere on the line, resolves the data folder and runs the command.
-int RunPrefsCommandLine(std::vector<std::string> args, std::ostream& out, std::ostream& err);
-
 }  // namespace game

@@ -93,7 +93,10 @@ void AdManager::setAD() {
 eng::Routine AdManager::RequestServer(std::string url) {
   eng::Host* host = world().findModule<eng::Host>();
   std::string body;
-  if (host && host->http) {
+  if (url.empty()) {
+    // Nothing to ask: the answer is the one a failed request gives.
+    eng::log::info("AdManager", "no feed-flag address configured: the story feed stays on");
+  } else if (host && host->http) {
     eng::HttpRequestRef request = host->http->get(url);
     co_await eng::Until{[request] { return request->isDone(); }};
     body = request->text();

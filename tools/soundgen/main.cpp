@@ -1,7 +1,8 @@
 // Generates the game's sounds: every content/sounds/effects/<clip>.sfx becomes a one-shot
-// <out>/sounds/<clip>.wav and every content/sounds/music/<name>.song a seamless loop <name>.wav.
+// <out>/sounds/<clip>.wav and every content/sounds/music/<name>.song a seamless loop <name>.ogg
+// (Ogg Vorbis: the loops are long, the clips short).
 //   vestora_soundgen --content content/sounds --out build/generated [--stamp file]
-//   vestora_soundgen --check a.wav [b.wav ...]     prints level, clipping and loop-seam figures
+//   vestora_soundgen --check a.wav [b.ogg ...]     prints level, clipping and loop-seam figures
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Clips.hpp"
+#include "Ogg.hpp"
 #include "Recipe.hpp"
 #include "Wav.hpp"
 
@@ -30,7 +32,7 @@ int check(int argc, char** argv, int first) {
   int bad = 0;
   for (int i = first; i < argc; ++i) {
     try {
-      const Pcm pcm = readWav(argv[i]);
+      const Pcm pcm = fs::path(argv[i]).extension() == ".ogg" ? readOgg(argv[i]) : readWav(argv[i]);
       report(fs::path(argv[i]).filename().string(), measure(pcm), pcm.channels);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "soundgen: error: %s\n", e.what());
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
   }
   if (content.empty() || out.empty()) {
     std::fprintf(stderr, "usage: vestora_soundgen --content DIR --out DIR [--stamp FILE] [--quiet]\n"
-                         "       vestora_soundgen --check FILE.wav...\n");
+                         "       vestora_soundgen --check FILE.wav|FILE.ogg...\n");
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -109,12 +111,14 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     // Clips renamed or removed must not linger from an earlier run.
     for (const auto& e : fs::directory_iterator(dir))
-      if (e.is_regular_file() && e.path().extension() == ".wav") fs::remove(e.path());
+      if (e.is_regular_file() && (e.path().extension() == ".wav" || e.path().extension() == ".ogg")) fs::remove(e.path());
     if (!quiet) std::printf("soundgen: writing %zu clips to %s\n", jobs.size(), dir.c_str());
     for (size_t i = 0; i < jobs.size(); ++i) {
-      const fs::path file = dir / (jobs[i].recipe.stem().string() + ".wav");
-      writeWav(file, rendered[i]);
-      if (!quiet) report(file.filename().string(), measure(readWav(file)), rendered[i].channels);
+      const bool song = jobs[i].song;
+      const fs::path file = dir / (jobs[i].recipe.stem().string() + (song ? ".ogg" : ".wav"));
+      if (song) writeOgg(file, rendered[i]);
+      else writeWav(file, rendered[i]);
+      if (!quiet) report(file.filename().string(), measure(song ? readOgg(file) : readWav(file)), rendered[i].channels);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "soundgen: error: %s\n", e.what());

@@ -6,11 +6,11 @@
 #include "engine/backends/desktop/OfflineAds.hpp"
 #include "engine/backends/desktop/ProfileAndroid.hpp"
 #include "engine/backends/desktop/XdgBrowser.hpp"
-#include "engine/backends/desktop/XdgDirs.hpp"
 #include "engine/backends/headless/RecordingBrowser.hpp"
 #include "engine/backends/sdl2/SdlAudio.hpp"
 #include "engine/backends/sdl2/SdlImageCodec.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Paths.hpp"
 
 namespace eng {
 
@@ -19,7 +19,10 @@ std::unique_ptr<Host> createDesktopHost(const HostOptions& options, const HostPa
 
   std::vector<std::string> problems;
   auto defaults = paths.servicesFile.empty() ? defaultServiceConfigFile() : paths.servicesFile;
-  auto user = paths.userServicesFile.empty() ? userConfigDir() / "vestora" / "services.json" : paths.userServicesFile;
+  UserFolders folders;
+  auto user = !paths.userServicesFile.empty() ? paths.userServicesFile
+              : folders.configHome().empty()  ? std::filesystem::path()
+                                              : folders.configHome() / "vestora" / "services.json";
   bool complete = loadServiceConfig(defaults, user, host->services, problems);
   for (const auto& p : problems) {
     if (complete) log::warn("config", p);
@@ -27,7 +30,7 @@ std::unique_ptr<Host> createDesktopHost(const HostOptions& options, const HostPa
   }
 
   host->images = createSdlImageCodec();
-  host->audio = createSdlAudio();
+  host->audio = createSdlAudio(paths.soundDir.empty() ? defaultSoundDir() : paths.soundDir.string());
   CurlHttpOptions http;
   http.offline = options.offline;
   host->http = createCurlHttp(http);
@@ -35,7 +38,8 @@ std::unique_ptr<Host> createDesktopHost(const HostOptions& options, const HostPa
   else host->browser = createXdgBrowser();
   auto pictures = !paths.picturesDir.empty() ? paths.picturesDir
                   : headless                 ? paths.dataDir / "Pictures"
-                                             : userPicturesDir();
+                                             : folders.picturesDir();
+  if (pictures.empty()) pictures = paths.dataDir / "Pictures";  // no home folder to put them in
   host->gallery = createFolderGallery(*host->images, pictures);
   host->permissions = std::make_unique<ProfilePermissions>(options.device);
   host->android = std::make_unique<ProfileAndroidBridge>(options.device, paths.dataDir);

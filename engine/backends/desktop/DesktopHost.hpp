@@ -14,8 +14,9 @@ namespace eng {
 struct HostPaths {
   std::filesystem::path dataDir;         // the store's folder ($XDG_DATA_HOME/vestora or --data-dir)
   std::filesystem::path picturesDir;     // empty: XDG_PICTURES_DIR (headless: <data>/Pictures)
-  std::filesystem::path servicesFile;    // empty: content/config/services.json
+  std::filesystem::path servicesFile;    // empty: config/services.json of the default content
   std::filesystem::path userServicesFile;  // empty: $XDG_CONFIG_HOME/vestora/services.json
+  std::filesystem::path soundDir;        // empty: sounds/ of the default content
 };
 
 std::unique_ptr<Host> createDesktopHost(const HostOptions& options, const HostPaths& paths, bool headless = false);

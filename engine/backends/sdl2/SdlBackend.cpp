@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/backends/sdl2/SdlRenderer.hpp"
 #include "engine/core/Log.hpp"
@@ -34,11 +35,25 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A window needs a display; without one SDL fails, or runs invisibly on the offscreen or
+    // dummy driver when the environment picks it: either way the player should hear why.
+    constexpr const char* kNoDisplay = "no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY";
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    bool noDisplayNamed = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (!headless_ && noDisplayNamed && (!chosen || !*chosen)) {
+      error = kNoDisplay;  // before SDL probes its drivers and prints their complaints
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("cannot start SDL video: ") + SDL_GetError();
+      error = !headless_ && noDisplayNamed ? std::string(kNoDisplay) : std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
     started_ = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !headless_ && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+      error = kNoDisplay;
+      return false;
+    }
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, flags);

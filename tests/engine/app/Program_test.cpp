@@ -11,10 +11,10 @@
 
 namespace {
 
-int runProgram(const std::string& args, std::string* output = nullptr) {
+int runProgram(const std::string& args, std::string* output = nullptr,
+               const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
   test::TempFolder out;
-  std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE + "' " + args + " > '" +
-                    (out / "log").string() + "' 2>&1";
+  std::string cmd = "env " + env + " '" + VESTORA_EXE + "' " + args + " > '" + (out / "log").string() + "' 2>&1";
   int raw = std::system(cmd.c_str());
   if (output) {
     std::ifstream in(out / "log");
@@ -95,5 +95,67 @@ TEST(Program, AFailingExpectEndsTheRunWithItsLine) {
             1);
   EXPECT_NE(log.find("Nowhere"), std::string::npos) << log;
   EXPECT_EQ(runProgram("--frobnicate", &log), 2);
-  EXPECT_NE(log.find("unknown flag '--frobnicate'"), std::string::npos);
+  EXPECT_NE(log.find("not expected: --frobnicate"), std::string::npos);
+}
+
+TEST(Program, WithoutADisplayAWindowStopsAndSaysWhatToDo) {
+  const char* const envs[] = {
+      "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",                 // nothing to open a window on
+      "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",         // SDL would run invisibly
+      "-u WAYLAND_DISPLAY DISPLAY=:99 SDL_VIDEODRIVER=dummy",           // the same, with a display named
+  };
+  test::TempFolder tmp;
+  for (const char* env : envs) {
+    SCOPED_TRACE(env);
+    std::string log;
+    EXPECT_EQ(runProgram("--data-dir '" + (tmp / "data").string() + "'", &log, env), 1);
+    EXPECT_EQ(log.rfind("vestora: no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY\n", 0), 0u) << log;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data")) << "it stops before it touches anything";
+  }
+  EXPECT_EQ(runProgram("--headless --scene Home --data-dir '" + (tmp / "data").string() + "'", nullptr,
+                       "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"),
+            0)
+      << "headless needs no display";
+}
+
+TEST(Program, EveryCommandLineMistakeGetsItsReasonAndTheUsage) {
+  test::TempFolder tmp;
+  uitest::writeText(tmp / "bad.script", "#! --seed many\nexpect scene Splash\n");
+  struct Case {
+    std::string args;
+    const char* reason;
+  } cases[] = {
+      {"--bogus", "not expected: --bogus"},
+      {"--seed x", "--seed: takes a whole number, not 'x'"},
+      {"--scene", "--scene: 1 required NAME missing"},
+      {"--script a.script", "--script plays headless: add --headless"},
+      {"--headless --script '" + (tmp / "bad.script").string() + "'", "--seed: takes a whole number, not 'many' (with the script's #! flags)"},
+      {"prefs", "prefs needs a command: list, get, set, export or import"},
+      {"prefs frob", "not expected: frob"},
+      {"prefs get", "KEY is required"},
+      {"prefs set K blob 1", "KIND: blob not in {int,float,text}"},
+      {"prefs list --data-dir", "--data-dir: 1 required DIR missing"},
+      {"--headless --seed 3 prefs list", "prefs takes --data-dir alone, not --headless, --seed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string log;
+    EXPECT_EQ(runProgram("--data-dir '" + (tmp / "d").string() + "' " + c.args, &log), 2);
+    EXPECT_EQ(log.rfind("vestora: ", 0), 0u) << log;
+    EXPECT_NE(log.find(std::string(c.reason) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nusage: vestora [FLAGS]"), std::string::npos) << log;
+    EXPECT_NE(log.find("'vestora --help' tells every flag and command."), std::string::npos) << log;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp / "d")) << "a mistake touches no data";
+
+  std::string help;
+  ASSERT_EQ(runProgram("--help", &help), 0);
+  for (const char* flag : {"--headless", "--script", "--data-dir", "--content-dir", "--now", "--device", "--lang",
+                           "--offline", "--ads", "--version", "prefs", "list", "get", "set", "export", "import"})
+    EXPECT_NE(help.find(flag), std::string::npos) << flag << " is not in --help:\n" << help;
+  ASSERT_EQ(runProgram("prefs export --help", &help), 0);
+  EXPECT_NE(help.find("--allow-empty"), std::string::npos) << help;
+  std::string version;
+  ASSERT_EQ(runProgram("--version", &version), 0);
+  EXPECT_EQ(version.rfind("vestora ", 0), 0u) << version;
 }

@@ -127,13 +127,13 @@ TEST(AppOptions, FlagsAreCheckedStrictly) {
         "2025-01-01T09:00:00", "--lang", "ko", "--scene=Home", "--size", "1080x1920"},
        nullptr},
       {{"--device", "android:33", "--offline", "--ads", "slow"}, nullptr},
-      {{"--bogus"}, "unknown flag '--bogus'"},
+      {{"--bogus"}, "not expected: --bogus"},
       {{"--script", "a.script"}, "--script plays headless"},
       {{"--fresh"}, "--fresh empties the data folder: name it with --data-dir"},
-      {{"--now", "tomorrow"}, "--now takes a local time"},
-      {{"--seed", "-3"}, "--seed takes a whole number"},
-      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
-      {{"--scene"}, "--scene needs a value"},
+      {{"--now", "tomorrow"}, "--now: takes a local time"},
+      {{"--seed", "-3"}, "--seed: takes a whole number"},
+      {{"--size", "10x10"}, "--size: takes WIDTHxHEIGHT"},
+      {{"--scene"}, "--scene: 1 required NAME missing"},
       {{"--ads", "sometimes"}, "ads"},
   };
   for (const Case& c : cases) {
@@ -173,4 +173,9 @@ TEST(AppOptions, FreshEmptiesOnlyAFolderThisProgramMade) {
   EXPECT_FALSE(PrepareDataDir(mine, true, error));
   EXPECT_NE(error.find("refusing to empty"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(mine / "thesis.txt"));
+  // A folder that cannot be made says why and what to do.
+  uitest::writeText(tmp / "plain", "a file");
+  EXPECT_FALSE(PrepareDataDir(tmp / "plain" / "data", false, error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  EXPECT_NE(error.find("--data-dir DIR"), std::string::npos) << error;
 }

@@ -14,10 +14,11 @@ TEST(Config, TheShippedDefaultsAreCompleteAndSafe) {
   std::vector<std::string> problems;
   ASSERT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), "", c, problems));
   EXPECT_TRUE(problems.empty()) << problems[0];
-  // The feed flag is fetched at every start: its placeholder is a closed port of this machine, so
-  // no request leaves it. The rest are only opened in the browser, and never resolve.
-  EXPECT_EQ(c.feedFlagUrl.rfind("http://127.0.0.1:", 0), 0u) << c.feedFlagUrl;
-  EXPECT_EQ(c.communityAddress(), c.feedFlagUrl) << "the community lives at the feed flag's address";
+  // No feed-flag address ships: no request leaves the machine at start-up. The community lives at
+  // the feed flag's address unless it has one of its own. The rest are only opened in the
+  // browser, and never resolve.
+  EXPECT_EQ(c.feedFlagUrl, "");
+  EXPECT_EQ(c.communityAddress(), c.feedFlagUrl);
   std::vector<std::string> addresses(c.siblingAppUrls.begin(), c.siblingAppUrls.end());
   for (const auto& a : addresses) {
     EXPECT_TRUE(eng::isWebAddress(a)) << a;
@@ -67,7 +68,7 @@ TEST(Config, BrokenOrMissingFilesAreReported) {
 
   EXPECT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), dir / "broken.json", c, problems));
   EXPECT_EQ(problems, std::vector<std::string>{(dir / "broken.json").string() + ": not a JSON object"});
-  EXPECT_FALSE(c.feedFlagUrl.empty()) << "a broken user file keeps the defaults";
+  EXPECT_FALSE(c.siblingAppUrls[0].empty()) << "a broken user file keeps the defaults";
 
   problems.clear();
   EXPECT_TRUE(eng::loadServiceConfig(eng::defaultServiceConfigFile(), dir / "absent.json", c, problems));

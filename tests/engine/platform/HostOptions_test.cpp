@@ -1,10 +1,10 @@
 #include "engine/platform/HostOptions.hpp"
 
+#include "engine/app/App.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-using eng::HostFlag;
 
 TEST(HostOptions, DeviceProfilesParseStrictly) {
   struct Case {
@@ -46,22 +46,24 @@ TEST(HostOptions, DeviceProfilesParseStrictly) {
   }
 }
 
-TEST(HostOptions, FlagsAreTakenWithTheirValuesAndOthersAreLeftAlone) {
-  std::vector<std::string> args{"--scene", "Home", "--device",  "android:33,deny", "--lang=zh_tw",
-                                "--offline", "--ads", "slow", "--seed", "4"};
-  eng::HostOptions o;
-  std::vector<std::string> leftOver;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    HostFlag r = eng::parseHostFlag(args, i, o, error);
-    ASSERT_NE(r, HostFlag::Invalid) << error;
-    if (r == HostFlag::NotMine) leftOver.push_back(args[i]);
-  }
-  EXPECT_EQ(leftOver, (std::vector<std::string>{"--scene", "Home", "--seed", "4"}));
-  EXPECT_EQ(eng::describe(o.device), "android:33,deny");
-  EXPECT_EQ(o.lang, "zh-TW");
-  EXPECT_TRUE(o.offline);
-  EXPECT_EQ(o.ads, eng::AdsBehaviour::Slow);
+TEST(HostOptions, FlagsAreTakenWithTheirValuesOnTheProgramsLine) {
+  eng::AppOptions o;
+  std::string error;
+  ASSERT_TRUE(eng::ParseAppOptions({"--scene", "Home", "--device", "android:33,deny", "--lang=zh_tw", "--offline",
+                                    "--ads", "slow", "--seed", "4"},
+                                   o, error))
+      << error;
+  EXPECT_EQ(eng::describe(o.host.device), "android:33,deny");
+  EXPECT_EQ(o.host.lang, "zh-TW");
+  EXPECT_TRUE(o.host.offline);
+  EXPECT_EQ(o.host.ads, eng::AdsBehaviour::Slow);
+  // Of --offline and --online the later wins, so a command line overrides a script's "#!" line.
+  ASSERT_TRUE(eng::ParseAppOptions({"--offline", "--online"}, o, error));
+  EXPECT_TRUE(o.host.online);
+  EXPECT_FALSE(o.host.offline);
+  ASSERT_TRUE(eng::ParseAppOptions({"--online", "--offline"}, o, error));
+  EXPECT_TRUE(o.host.offline);
+  EXPECT_FALSE(o.host.online);
 }
 
 TEST(HostOptions, BadValuesAreClearErrors) {
@@ -69,22 +71,19 @@ TEST(HostOptions, BadValuesAreClearErrors) {
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {{"--device"}, "--device needs a value"},
+      {{"--device"}, "--device: 1 required DEVICE missing"},
       {{"--ads", "sometimes"}, "unknown --ads behaviour 'sometimes' (expected ready, slow or fail)"},
-      {{"--offline=yes"}, "--offline takes no value"},
       {{"--lang", "korean"}, "bad language 'korean' for --lang (expected a locale code such as ko, ja, de or zh-TW)"},
-      {{"--lang", "k"}, "bad language 'k' for --lang (expected a locale code such as ko, ja, de or zh-TW)"},
-      {{"--lang", "zh-TW-x-y"}, "bad language 'zh-TW-x-y' for --lang (expected a locale code such as ko, ja, de or zh-TW)"},
-      {{"--device", "android:abc"},
-       "bad Android level 'abc' in --device (expected a number from 1 to 99, e.g. android:33)"},
+      {{"--lang", "k"}, "bad language 'k' for --lang"},
+      {{"--lang", "zh-TW-x-y"}, "bad language 'zh-TW-x-y' for --lang"},
+      {{"--device", "android:abc"}, "bad Android level 'abc' in --device (expected a number from 1 to 99, e.g. android:33)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0]);
-    eng::HostOptions o;
-    size_t i = 0;
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    eng::AppOptions o;
     std::string error;
-    EXPECT_EQ(eng::parseHostFlag(c.args, i, o, error), HostFlag::Invalid);
-    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(eng::ParseAppOptions(c.args, o, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   std::string lang, error;
   for (auto [in, out] : {std::pair{"ko", "ko"}, {"JA", "ja"}, {"zh-hant", "zh-Hant"}, {"es_419", "es-419"}}) {

@@ -1,7 +1,6 @@
 #include "engine/platform/Paths.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <optional>
@@ -11,48 +10,70 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Value = std::optional<std::string>;
 
-// Sets (or unsets, for nullopt) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(Paths, TheDataFolderComesFromTheFlagThenXdgThenHome) {
+TEST(Paths, FoldersFollowTheXdgRulesOverATableOfEnvironments) {
   struct Case {
     const char* name;
-    std::optional<fs::path> flag;
-    std::optional<std::string> xdg;
-    fs::path expected;
+    Value home, xdgConfig, xdgData, account;
+    fs::path config, data;  // expected; empty: none
   };
+  const Value none;
   const Case cases[] = {
-      {"flag wins", fs::path("/tmp/mine"), "/xdg", "/tmp/mine"},
-      {"xdg", std::nullopt, "/xdg", "/xdg/vestora"},
-      {"empty xdg", std::nullopt, "", "/home/player/.local/share/vestora"},
-      {"relative xdg is ignored", std::nullopt, "rel/xdg", "/home/player/.local/share/vestora"},
-      {"no xdg", std::nullopt, std::nullopt, "/home/player/.local/share/vestora"},
+      {"xdg set", "/home/p", "/cfg", "/data", "/home/acct", "/cfg", "/data"},
+      {"xdg unset", "/home/p", none, none, "/home/acct", "/home/p/.config", "/home/p/.local/share"},
+      {"xdg empty", "/home/p", "", "", "/home/acct", "/home/p/.config", "/home/p/.local/share"},
+      {"xdg relative is ignored", "/home/p", "rel/cfg", "./data", "/home/acct", "/home/p/.config", "/home/p/.local/share"},
+      {"home unset: the account's home", none, none, none, "/home/acct", "/home/acct/.config", "/home/acct/.local/share"},
+      {"relative home is ignored", "p", none, none, "/home/acct", "/home/acct/.config", "/home/acct/.local/share"},
+      {"relative home, xdg set", "p", "/cfg", "/data", "/home/acct", "/cfg", "/data"},
+      {"no home anywhere", none, none, none, none, "", ""},
+      {"no home, xdg set", "", "/cfg", "/data", "", "/cfg", "/data"},
+      {"trailing slashes", "/home/p/", none, "/data/", none, "/home/p/.config", "/data/"},
   };
-  ScopedEnv home("HOME", "/home/player");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(eng::ResolveDataDir(c.flag), c.expected);
+    eng::UserFolders folders(eng::FolderEnv{c.home, c.xdgConfig, c.xdgData, c.account});
+    EXPECT_EQ(folders.configHome(), c.config);
+    EXPECT_EQ(folders.dataHome(), c.data);
+    std::string error;
+    fs::path dataDir = eng::ResolveDataDir(std::nullopt, error, folders);
+    if (c.data.empty()) {
+      EXPECT_EQ(dataDir, fs::path());
+      EXPECT_NE(error.find("--data-dir DIR"), std::string::npos) << "says what to do: " << error;
+    } else {
+      EXPECT_EQ(dataDir, c.data / "vestora");
+    }
+    // The flag wins over every environment, made absolute.
+    EXPECT_EQ(eng::ResolveDataDir(fs::path("/tmp/mine"), error, folders), fs::path("/tmp/mine"));
+    EXPECT_EQ(eng::ResolveDataDir(fs::path("rel/dir"), error, folders), fs::current_path() / "rel/dir");
   }
-  EXPECT_TRUE(eng::ResolveDataDir(fs::path("relative/dir")).is_absolute());
   EXPECT_EQ(eng::StoreFilePath("/d"), fs::path("/d/prefs.sqlite"));
   EXPECT_EQ(eng::ThumbnailDir("/d"), fs::path("/d/thumbnails"));
+}
+
+TEST(Paths, PicturesFolderComesFromUserDirsWithTheHomeFallback) {
+  test_support::TempDir dir;
+  fs::create_directories(dir / "cfg");
+  eng::UserFolders folders(eng::FolderEnv{dir.path().string(), (dir / "cfg").string(), std::nullopt, std::nullopt});
+  struct Case {
+    std::string file;  // contents of user-dirs.dirs; "-" for no file
+    fs::path expected;
+  } cases[] = {
+      {"-", dir / "Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", dir / "Bilder"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", dir / "Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", dir / "Pictures"},
+      {"XDG_PICTURES_DIR=unquoted\n", dir / "Pictures"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(dir / "cfg" / "user-dirs.dirs");
+    if (c.file != "-") std::ofstream(dir / "cfg" / "user-dirs.dirs") << c.file;
+    EXPECT_EQ(folders.picturesDir(), c.expected);
+  }
+  EXPECT_EQ(eng::UserFolders(eng::FolderEnv{}).picturesDir(), fs::path()) << "no home, no pictures folder";
 }
 
 TEST(Paths, EnsureDirectoryCreatesParentsAndRefusesAFileInTheWay) {
@@ -62,38 +83,6 @@ TEST(Paths, EnsureDirectoryCreatesParentsAndRefusesAFileInTheWay) {
   EXPECT_TRUE(eng::EnsureDirectory(dir / "a/b/c")) << "already there";
   { std::ofstream(dir / "file") << "x"; }
   EXPECT_FALSE(eng::EnsureDirectory(dir / "file"));
-}
-
-TEST(Paths, TheDataDirFlagIsTakenFromAnywhereOnTheLine) {
-  struct Case {
-    std::vector<std::string> args;
-    bool ok;
-    std::vector<std::string> rest;
-    std::optional<fs::path> dir;
-  };
-  const Case cases[] = {
-      {{"prefs", "list"}, true, {"prefs", "list"}, std::nullopt},
-      {{"--data-dir", "D", "prefs", "list"}, true, {"prefs", "list"}, "D"},
-      {{"prefs", "get", "K", "--data-dir", "D"}, true, {"prefs", "get", "K"}, "D"},
-      {{"prefs", "--data-dir=D", "list"}, true, {"prefs", "list"}, "D"},
-      {{"--data-dir", "A", "--data-dir", "B", "prefs"}, true, {"prefs"}, "B"},
-      {{"prefs", "set", "K", "text", "--", "--data-dir"}, true, {"prefs", "set", "K", "text", "--data-dir"}, std::nullopt},
-      {{"prefs", "list", "--data-dir"}, false, {}, std::nullopt},
-      {{"--data-dir=", "prefs"}, false, {}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    std::vector<std::string> args = c.args;
-    std::optional<fs::path> dir;
-    std::string error;
-    ASSERT_EQ(eng::TakeDataDirFlag(args, dir, error), c.ok);
-    if (!c.ok) {
-      EXPECT_NE(error.find("--data-dir"), std::string::npos);
-      continue;
-    }
-    EXPECT_EQ(args, c.rest);
-    EXPECT_EQ(dir, c.dir);
-  }
 }
 
 }  // namespace

@@ -127,3 +127,22 @@ TEST(SpriteLibrary, ABackgroundLoadDecodesTheScenesPicturesWithRealProgress) {
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(u.world.scenes().activeSceneName(), "Big");
 }
+
+TEST(SpriteLibrary, PicturesMadeAtRunTimeDrawAndGoOnceNoHandleHoldsThem) {
+  uitest::UiWorld u;
+  Graphics& g = u.graphics();
+  EXPECT_FALSE(g.sprites.fromImage("slots/empty", Image{}));  // nothing to show
+  Sprite s = g.sprites.fromImage("slots/photo", uitest::picture(8, 4, 0x00ff00ff));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s.width(), 8);
+  EXPECT_EQ(s.pivot(), (Vec2{4, 2}));
+  const size_t before = g.sprites.loadedPages();
+  ASSERT_NE(g.textureOf(s), 0u);
+  EXPECT_EQ(g.sprites.loadedPages(), before + 1);
+  EXPECT_TRUE(s.asset()->page->pixels.empty());  // the pixels live in the texture now
+  g.sprites.releaseUnused(*g.renderer);
+  EXPECT_EQ(g.sprites.loadedPages(), before + 1);  // still held
+  s = Sprite();
+  g.sprites.releaseUnused(*g.renderer);
+  EXPECT_EQ(g.sprites.loadedPages(), before);
+}

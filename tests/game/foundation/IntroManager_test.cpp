@@ -14,7 +14,7 @@ TEST(Splash, AFirstStartStoresTheDeviceLanguageThenTheTitleFollowsAfterFiveAttem
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     test_support::ScreenWorld w(c.locale, false);  // the splash brings the services itself
-    ASSERT_TRUE(w.load("Splash"));
+    w.host->services.feedFlagUrl = "http://feed.test/flag";    ASSERT_TRUE(w.load("Splash"));
     EXPECT_EQ(w.store.SavedValue("Language"), eng::StoreValue(std::string(c.stored)))
         << "the catalogue, which knows only Korean, must not choose first";
     w.seconds(4.9);

@@ -212,6 +212,13 @@ TEST_F(PrefsCommand, TheProgramRunsItWithTheDataDirAnywhere) {
   EXPECT_EQ(run("prefs get CoinAmount --data-dir " + dir, out), 0) << out;
   EXPECT_EQ(out, "5\n");
   EXPECT_EQ(run("prefs get CoinAmount --data-dir", out), 2) << out;
+  // Values that look like flags: a negative number as it is, a dash after "--".
+  EXPECT_EQ(run("prefs set Debt int -5 --data-dir " + dir, out), 0) << out;
+  EXPECT_EQ(run("prefs --data-dir " + dir + " set Dash text -- --x", out), 0) << out;
+  EXPECT_EQ(run("prefs get Debt --data-dir " + dir, out), 0) << out;
+  EXPECT_EQ(out, "-5\n");
+  EXPECT_EQ(run("prefs get Dash --data-dir " + dir, out), 0) << out;
+  EXPECT_EQ(out, "--x\n");
 }
 
 }  // namespace

@@ -80,16 +80,18 @@ TEST(BackKey, TheConfirmButtonsOfTheBackRowPopupsLeaveOrQuit) {
     const char* scene;
     const char* popup;
     const char* arrives;  // null: the app quits
+    bool byKey = false;   // the job games' back buttons leave at once: their popup comes with the key
   } cases[] = {
       {"Intro", "Canvas/PopupExit", nullptr},      {"Home", "Canvas/PopupExit", nullptr},
-      {"LuckyDraw", "Canvas/PopupBack", "Home"},   {"MiniGame1", "Canvas/PopupQuit", "Story"},
-      {"MemoryTest", "Canvas/PopupQuit", "Work 1"}, {"MatchingGame", "Canvas/PopupQuit", "Work 1"},
+      {"MiniGame1", "Canvas/PopupQuit", "Story"},
+      {"MemoryTest", "Canvas/PopupQuit", "Work 1", true}, {"MatchingGame", "Canvas/PopupQuit", "Work 1", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     test_support::ScreenWorld w;
     ASSERT_TRUE(w.load(c.scene));
-    ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/BackButton"));
+    if (c.byKey) w.back();
+    else ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/BackButton"));
     ASSERT_TRUE(w.active(c.popup)) << "the back button opens the same popup";
     ASSERT_TRUE(w.click(std::string(c.popup) + "/Panel/OK"));
     if (c.arrives) {

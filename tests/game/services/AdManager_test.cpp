@@ -78,6 +78,16 @@ TEST(ColdStart, TheFeedFlagIsFalseOnlyForExactlyKeloNo) {
   }
 }
 
+TEST(ColdStart, WithNoFeedFlagAddressNothingIsAskedAndTheFeedStaysOn) {
+  Fixture f;
+  f.host->services.feedFlagUrl = "";  // as shipped
+  f.start();
+  f.ads->ColdStart();
+  f.seconds(1.5);
+  EXPECT_TRUE(f.host->fakeHttp->requested().empty());
+  EXPECT_EQ(f.store.SavedValue("AvailableServer"), eng::StoreValue(std::string("true")));
+}
+
 TEST(ColdStart, TheLanguageStepStoresACodeAndFillsThePopup) {
   struct Case {
     const char* stored;

@@ -1,5 +1,6 @@
-// The generated sound set: every clip the sound service asks for exists as playable 16-bit PCM,
-// never clips, starts and ends without a click, and the music loops without a jump at the seam.
+// The generated sound set: every clip the sound service asks for exists as playable 16-bit PCM
+// (the music as Ogg Vorbis, decoded here), never clips, starts and ends without a click, and
+// the music loops without a jump at the seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Ogg.hpp"
 
 namespace {
 
@@ -22,7 +25,7 @@ const char* const kEffects[] = {
     "PopupCloseAC",   "soundPop",         "CorrectAC",       "WrongAC",       "HintAC",
     "clearAC",        "clearAC2",         "failAC",          "PurchaseGetMoney", "PurchaseGetItem",
     "GetItem",        "soundFlip",        "soundCorrect",    "soundWrong",    "soundWrong2",
-    "soundTimeUp",    "soundLevelUp",     "soundGameOver",   "soundVictory",  "soundRoulette1",
+    "soundTimeUp",    "soundLevelUp",     "soundGameOver",   "soundVictory",  "soundShuffle",  "soundRoulette1",
     "soundRoulette2", "soundRoulette3",   "soundRewardJingle1", "soundRewardJingle2", "soundRewardJingle3"};
 const char* const kMusic[] = {"MainBGM_0", "GameBGM_0", "GameBGM_1", "GameBGM_2"};
 
@@ -66,6 +69,22 @@ bool load(const fs::path& file, Wav& wav) {
   }
   ADD_FAILURE() << file << " has no fmt and data chunks";
   return false;
+}
+
+// The music: Ogg Vorbis, decoded to 16-bit PCM.
+bool loadOgg(const fs::path& file, Wav& wav) {
+  try {
+    soundgen::Pcm pcm = soundgen::readOgg(file);
+    wav.channels = pcm.channels;
+    wav.rate = pcm.rate;
+    wav.bits = pcm.bits;
+    wav.format = 1;
+    wav.samples = std::move(pcm.samples);
+    return wav.channels > 0;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return false;
+  }
 }
 
 int peakOf(const Wav& w) {
@@ -115,7 +134,7 @@ TEST(GeneratedSounds, EveryEffectIsAShortCleanOneShot) {
 TEST(GeneratedSounds, MusicLoopsHaveNoJumpAtTheSeam) {
   for (const char* name : kMusic) {
     Wav w;
-    if (!load(kSounds / (std::string(name) + ".wav"), w)) continue;
+    if (!loadOgg(kSounds / (std::string(name) + ".ogg"), w)) continue;
     expectPlayable(name, w);
     if (w.frames() < 2) continue;
     const double seconds = double(w.frames()) / w.rate;
@@ -132,11 +151,16 @@ TEST(GeneratedSounds, MusicLoopsHaveNoJumpAtTheSeam) {
 
 TEST(GeneratedSounds, NoClipBeyondTheServiceSet) {
   // A misspelt recipe name makes a clip nobody asks for while the real one goes missing.
-  std::vector<std::string> expected(std::begin(kEffects), std::end(kEffects));
-  expected.insert(expected.end(), std::begin(kMusic), std::end(kMusic));
+  std::vector<std::string> expected;
+  for (const char* name : kEffects) expected.push_back(std::string(name) + ".wav");
+  for (const char* name : kMusic) expected.push_back(std::string(name) + ".ogg");
+  uintmax_t musicBytes = 0;
   for (const auto& e : fs::directory_iterator(kSounds)) {
-    if (e.path().extension() != ".wav") continue;
-    const std::string stem = e.path().stem().string();
-    EXPECT_NE(std::find(expected.begin(), expected.end(), stem), expected.end()) << "unexpected clip " << stem;
+    if (e.path().extension() != ".wav" && e.path().extension() != ".ogg") continue;
+    const std::string file = e.path().filename().string();
+    EXPECT_NE(std::find(expected.begin(), expected.end(), file), expected.end()) << "unexpected clip " << file;
+    if (e.path().extension() == ".ogg") musicBytes += e.file_size();
   }
+  // Four loops of about half a minute: compressed they stay far below their 23 MB as PCM.
+  EXPECT_LT(musicBytes, 5u << 20) << "the music is not compressed";
 }

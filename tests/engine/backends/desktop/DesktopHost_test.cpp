@@ -19,12 +19,12 @@ TEST(DesktopHost, AHeadlessHostKeepsThePlayersFoldersAndBrowserOutOfIt) {
   options.offline = true;
   auto host = eng::createDesktopHost(options, {dir / "data", "", "", dir / "none.json"}, true);
 
-  EXPECT_FALSE(host->services.feedFlagUrl.empty()) << "the shipped identifiers are read";
-  EXPECT_TRUE(host->browser->open(host->services.communityAddress())) << "recorded, not launched";
+  EXPECT_FALSE(host->services.siblingAppUrls[0].empty()) << "the shipped identifiers are read";
+  EXPECT_TRUE(host->browser->open(host->services.siblingAppUrls[0])) << "recorded, not launched";
   EXPECT_EQ(host->android->sdkLevel(), 29);
   EXPECT_FALSE(host->permissions->isGranted("android.permission.READ_EXTERNAL_STORAGE"));
   EXPECT_FALSE(host->device->isNetworkReachable());
-  auto flag = host->http->get(host->services.feedFlagUrl);
+  auto flag = host->http->get("http://127.0.0.1:9/vestora/feed-flag");
   EXPECT_TRUE(flag->isDone());
   EXPECT_EQ(flag->text(), "");
 

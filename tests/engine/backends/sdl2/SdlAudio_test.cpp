@@ -48,6 +48,13 @@ TEST_F(SdlAudioTest, MusicLoopsAndPausesOnTheDevice) {
   EXPECT_FALSE(music.isPlaying());
 }
 
+TEST_F(SdlAudioTest, TheGeneratedMusicLoadsFromOggVorbis) {
+  std::filesystem::copy_file(std::filesystem::path(VESTORA_GENERATED_DIR) / "sounds/MainBGM_0.ogg", dir / "MainBGM_0.ogg");
+  auto bgm = audio->loadClip("MainBGM_0");
+  ASSERT_TRUE(bgm);
+  EXPECT_NEAR(bgm->seconds(), 35.56f, 0.01f) << "decoded to its full length";
+}
+
 TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheVoicesAndAShortClipEnds) {
   auto click = audio->loadClip("clickAC");
   ASSERT_TRUE(click);

@@ -1,0 +1,270 @@
+#include "game/economy/DrawManager.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "game/economy/Currency.hpp"
+#include "game/economy/DrawTable.hpp"
+#include "game/foundation/BeforeScene.hpp"
+#include "game/foundation/DayStamp.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/services/SoundManager.hpp"
+
+namespace game {
+
+namespace {
+struct DrawTexts {
+  const char *infoReset, *endDraw, *lackContent, *lackCharge, *drawContent, *ok, *cancel, *back, *title;
+};
+const DrawTexts kKorean{"매일 리셋", "오늘 뽑기 기회를 모두 사용하셨습니다.\n내일 다시 이용해 주세요.", "코인이 부족합니다.",
+                        "코인충전", "뽑기를 진행하시겠습니까?", "확인", "취소", "정말 나가시겠습니까?", "행운 뽑기"};
+const DrawTexts kJapanese{"毎日リセット", "今日のガチャはすべて使いました。\nまた明日ご利用ください。", "コインが足りません。",
+                          "コインをチャージ", "ガチャを回しますか?", "OK", "キャンセル", "本当に戻りますか?", "ラッキーガチャ"};
+const DrawTexts kEnglish{"RESET EVERYDAY", "You've used all of your chances today.\nPlease use it again tomorrow.",
+                         "There are not enough coins.", "Charge Coin", "Do you want to proceed\nwith the drawing?", "OK",
+                         "Cancel", "Are you sure you want to go back?", "Lucky Draw"};
+
+void setText(const eng::Ref<eng::ui::Text>& widget, const std::string& text) {
+  if (widget) widget->text = text;
+}
+void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+SoundManager* sound() { return SoundManager::instance(); }
+}  // namespace
+
+void DrawManager::Describe(eng::TypeBuilder<DrawManager>& t) {
+  DescribeScreen(t);
+  t.field("DrawCost", &DrawManager::DrawCost).field("MAX_FREE_DRAW", &DrawManager::MAX_FREE_DRAW);
+  t.field("MAX_PAY_DRAW", &DrawManager::MAX_PAY_DRAW);
+  t.field("btnBack", &DrawManager::btnBack).field("DrawPrize", &DrawManager::DrawPrize);
+  t.field("prizeImg", &DrawManager::prizeImg).field("prizeTxt", &DrawManager::prizeTxt);
+  t.field("ani_Machine", &DrawManager::ani_Machine).field("tmpDrawCoin", &DrawManager::tmpDrawCoin);
+  t.field("RemainingCount", &DrawManager::RemainingCount).field("txtRemainingCount", &DrawManager::txtRemainingCount);
+  t.field("PopupLackCoin", &DrawManager::PopupLackCoin).field("PopupDrawStart", &DrawManager::PopupDrawStart);
+  t.field("PopupBack", &DrawManager::PopupBack).field("DrawResult", &DrawManager::DrawResult);
+  t.field("ani_DrawResult", &DrawManager::ani_DrawResult);
+  t.field("jewelAmountLabel", &DrawManager::jewelAmountLabel).field("coinAmountLabel", &DrawManager::coinAmountLabel);
+  t.field("hintAmountLabel", &DrawManager::hintAmountLabel).field("colorPassAmountLabel", &DrawManager::colorPassAmountLabel);
+  t.field("txtInfoReset", &DrawManager::txtInfoReset).field("txtLackContent", &DrawManager::txtLackContent);
+  t.field("txtLackChargeCoin", &DrawManager::txtLackChargeCoin).field("txtDrawContent", &DrawManager::txtDrawContent);
+  t.field("txtLackOK", &DrawManager::txtLackOK).field("txtDrawOK", &DrawManager::txtDrawOK);
+  t.field("txtAlertOK", &DrawManager::txtAlertOK).field("txtBackOK", &DrawManager::txtBackOK);
+  t.field("txtResultOK", &DrawManager::txtResultOK).field("txtDrawCancel", &DrawManager::txtDrawCancel);
+  t.field("txtBackCancel", &DrawManager::txtBackCancel).field("txtBackContent", &DrawManager::txtBackContent);
+  t.field("txtTitle", &DrawManager::txtTitle).field("txtBackTitle", &DrawManager::txtBackTitle);
+  t.field("fallingCapsule", &DrawManager::fallingCapsule).field("capsuleImages", &DrawManager::capsuleImages);
+  t.op("LuckyDraw", &DrawManager::LuckyDraw).op("EndResult", &DrawManager::EndResult);
+  t.op("goShop", &DrawManager::goShop).op("goBack", &DrawManager::goBack).op("RecordHistory", &DrawManager::RecordHistory);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void DrawManager::Start() {
+  showBalances();
+
+  const eng::LocalDateTime now = LocalNow();
+  today = DayStamp(now);
+  hour = DayHourStamp(now).substr(8);
+  day_ = std::make_unique<DrawDay>(DrawCaps{MAX_FREE_DRAW, MAX_PAY_DRAW, DrawCost}, today, hour);
+  switch (day_->Begin()) {
+    case DayOrder::NewDay: InitCountState(); break;
+    case DayOrder::SameDay: SetRemainingCountText(day_->remaining()); break;
+    case DayOrder::ClockBehind:
+      // The clock was set back behind the last draw day: the machine stays shut on this visit.
+      isPlayable = false;
+      remainingCnt = 0;
+      setText(txtRemainingCount, "?");
+      setActive(RemainingCount, true);
+      setText(tmpDrawCoin, "X");
+      break;
+  }
+
+  playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
+  setLanguage();
+  RecordHistory();
+}
+
+void DrawManager::ScreenUpdate() {
+  // A press on the machine asks to draw; a popup or the bars drawn over it take the press.
+  if (!eng::Input::GetMouseButtonDown(0)) return;
+  eng::World& w = world();
+  eng::GameObject* hit = eng::ui::EventSystem::of(w).HitAt(w, eng::Input::mousePosition());
+  if (!hit || hit->name != "draw_btn" || !isPlayable) return;
+  // One draw at a time: a second one would overwrite the capsule and prize the first shows.
+  if (drawing_ || isOpenPopup) return;
+  OpenPopup(PopupDrawStart.get());
+}
+
+// ---------------------------------------------------------------- the day's count
+
+void DrawManager::InitCountState() {
+  const int total = day_->caps().total();
+  eng::Prefs::SetInt(day_->countKey(), total);
+  eng::Prefs::Save();
+  SetRemainingCountText(total);
+}
+
+void DrawManager::SetRemainingCountText(int n) {
+  remainingCnt = n;
+  if (n == day_->caps().total()) {
+    setActive(RemainingCount, false);
+    setText(tmpDrawCoin, "FREE");
+  } else {
+    setText(txtRemainingCount, std::to_string(n < 0 ? 0 : n));
+    setActive(RemainingCount, true);
+    setText(tmpDrawCoin, std::to_string(DrawCost));
+  }
+  day_->Stamp();
+}
+
+// ---------------------------------------------------------------- a draw
+
+void DrawManager::LuckyDraw() {
+  ClosePopup();
+  if (drawing_) return;
+  Util* util = Util::instance();
+  if (!util) return;
+  switch (day_->Check(util->GetCoinInfo())) {
+    case DrawAttempt::NotPlayable: return;
+    case DrawAttempt::NoneLeft: ShowAlert(msgEndDraw); return;
+    case DrawAttempt::LackCoin: OpenPopup(PopupLackCoin.get()); return;
+    case DrawAttempt::Paid: setText(coinAmountLabel, std::to_string(util->SubCoin(DrawCost))); break;
+    case DrawAttempt::Free: break;
+  }
+  DrawStart();
+}
+
+void DrawManager::DrawStart() {
+  drawing_ = true;
+  day_->Take();
+  SetRemainingCountText(day_->remaining());
+
+  setActive(btnBack, false);
+  if (ani_Machine) ani_Machine->Play("Machine_Start");
+  if (SoundManager* s = sound()) {
+    s->PlayOneTime(s->soundRoulette1);
+    for (float t : {0.5f, 1.0f, 1.5f}) s->PlayDelay(s->soundRoulette1, t);
+    s->PlayDelay2(s->soundRoulette2, 2.0f);
+  }
+
+  CapsuleNum = eng::Random::Range(0, 4);
+  if (fallingCapsule && CapsuleNum < static_cast<int>(capsuleImages.size()))
+    fallingCapsule->sprite = capsuleImages[static_cast<size_t>(CapsuleNum)];
+  TryDraw(CapsuleNum);
+
+  // The prize is the player's from this moment; the show only follows.
+  if (Util* util = Util::instance()) {
+    const DrawPrizeRow& row = DrawPrizeOf(DrawNum);
+    CreditDrawPrize(*util, row);
+    eng::log::info("DrawManager", "draw ", DrawNum, ": prize ", row.prizeIndex, " credited");
+  }
+
+  Invoke([this] { Result(); }, 4.0f);
+  Invoke([this] { SetPrize(); }, 5.0f);
+}
+
+void DrawManager::TryDraw(int capsuleNum) {
+  DrawNum = eng::Random::Range(100 * capsuleNum, 100 * capsuleNum + 100) - 100 * capsuleNum;
+}
+
+int DrawManager::GetDraw() { return DrawPrizeOf(DrawNum).prizeIndex; }
+
+void DrawManager::Result() {
+  if (SoundManager* s = sound()) s->PlayStop();
+  const int index = GetDraw();
+  if (index < static_cast<int>(DrawPrize.size())) {
+    const Prize& prize = DrawPrize[static_cast<size_t>(index)];
+    if (prizeImg) prizeImg->sprite = prize.prizeImages;
+    setText(prizeTxt, "X" + std::to_string(prize.prizeAmount));
+  }
+  OpenPopup(DrawResult.get());
+  if (ani_DrawResult) ani_DrawResult->Play("DrawResult_Ready" + std::to_string(CapsuleNum + 1));
+  if (SoundManager* s = sound()) s->PlayOneTime(s->soundRoulette3);
+}
+
+void DrawManager::SetPrize() {
+  const DrawPrizeRow& row = DrawPrizeOf(DrawNum);
+  if (Util* util = Util::instance()) {
+    const std::string text = FormatBalance(row.currency, BalanceOf(*util, row.currency));
+    switch (row.currency) {
+      case Currency::Coin: setText(coinAmountLabel, text); break;
+      case Currency::Jewel: setText(jewelAmountLabel, text); break;
+      case Currency::Hint: setText(hintAmountLabel, text); break;
+      case Currency::ColorPass: setText(colorPassAmountLabel, text); break;
+    }
+  }
+  if (SoundManager* s = sound())
+    s->PlayOneTime(row.jingle == 1 ? s->soundRewardJingle1 : row.jingle == 2 ? s->soundRewardJingle2 : s->soundRewardJingle3);
+  setActive(btnBack, true);
+  drawing_ = false;
+}
+
+void DrawManager::EndResult() {
+  ClosePopup();
+  if (ani_Machine) ani_Machine->Play("Machine_idle");
+}
+
+bool DrawManager::CloseByBackKey() {
+  if (isOpenPopup && DrawResult && CurrentPopup.get() == DrawResult.get()) {
+    EndResult();
+    return true;
+  }
+  return Screen::CloseByBackKey();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void DrawManager::goShop() { Navigation::Go(kSceneShop); }
+
+void DrawManager::goBack() {
+  const std::string before = eng::Prefs::GetString(BeforeScene::kKey, kSceneHome);
+  Navigation::Go(before == kSceneShop ? kSceneShop : kSceneHome);
+}
+
+void DrawManager::RecordHistory() { BeforeScene::Record(kSceneLuckyDraw); }
+
+// ---------------------------------------------------------------- language
+
+void DrawManager::setLanguage() {
+  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
+  const DrawTexts& s = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
+  msgEndDraw = s.endDraw;
+  setText(txtInfoReset, s.infoReset);
+  setText(txtLackContent, s.lackContent);
+  setText(txtLackChargeCoin, s.lackCharge);
+  setText(txtDrawContent, s.drawContent);
+  for (const auto* label : {&txtLackOK, &txtDrawOK, &txtAlertOK, &txtBackOK, &txtResultOK}) setText(*label, s.ok);
+  setText(txtDrawCancel, s.cancel);
+  setText(txtBackCancel, s.cancel);
+  setText(txtBackContent, s.back);
+  setText(txtTitle, s.title);
+  setText(txtBackTitle, s.title);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void DrawManager::showBalances() {
+  Util* util = Util::instance();
+  if (!util) return;
+  setText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+  setText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+  setText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
+  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+}
+
+}  // namespace game
+
+void eng::FieldCodec<game::DrawManager::Prize>::read(game::DrawManager::Prize& v, const eng::Json& j, eng::LoadContext& ctx) {
+  if (!j.is_object() || !j.contains("prizeImages") || !j.contains("prizeAmount"))
+    throw eng::SceneError("a prize is {\"prizeImages\": \"ui/...\", \"prizeAmount\": 5}");
+  eng::FieldCodec<eng::Sprite>::read(v.prizeImages, j["prizeImages"], ctx);
+  eng::FieldCodec<int>::read(v.prizeAmount, j["prizeAmount"], ctx);
+}
+
+ENG_COMPONENT_NAMED(game::DrawManager, DrawManager)

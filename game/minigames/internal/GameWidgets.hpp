@@ -1,0 +1,56 @@
+#pragma once
+// What the two job games do alike with their grids of picture widgets: copies of a template
+// with a picture, the two display-order shuffles, animation states, and the texts of their
+// popups per language.
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace game::minigames {
+
+// A shown copy of `templ` under `grid`, named `name`, with `picture` on its child at `imagePath`.
+eng::GameObject* MakeWidget(eng::GameObject* templ, eng::GameObject* grid, const std::string& name,
+                            const std::string& imagePath, const eng::Sprite& picture);
+// Destroys every child of `grid` but `templ`.
+void ClearGrid(eng::GameObject* grid, const eng::GameObject* templ);
+// For each position c from 1 on, the child now at c goes to the front or the back, at random.
+void ShuffleFrontOrBack(eng::GameObject* grid);
+// For each position d from 1 on, the child at d goes to a random position 0 .. d.
+void ShuffleInsert(eng::GameObject* grid);
+// Plays an animation state on the widget when it has one.
+void PlayState(eng::GameObject* widget, const std::string& state);
+// The widget's button may be pressed (or not).
+void SetPressable(eng::GameObject* widget, bool on);
+void SetText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
+void Show(const eng::Ref<eng::GameObject>& object, bool on);
+
+// Texts of the job games' popups. A null entry keeps the layout's text.
+struct GameTexts {
+  const char* ruleTitle;
+  const char* ruleContent;
+  const char* questContent;  // the quiz's remembering phase
+  const char* exitContent;
+  const char* exitOK;
+  const char* exitCancel;
+  const char* ruleStart;
+  const char* questStart;    // the quiz's question
+  const char* pauseTitle;
+  const char* pauseResume;
+  const char* pauseLeave;
+  const char* scoreLabel;
+  const char* resultOK;
+  const char* resultTitle;   // the quiz's result; the card game's time-out
+  const char* victoryTitle;  // the card game's win
+};
+enum class JobGame { MemoryQuiz, CardGame };
+// The set of "kr", "jp" or "en" (every other code shows English).
+const GameTexts& TextsFor(JobGame game, const std::string& code);
+
+}  // namespace game::minigames
+
+namespace game::minigames {
+// The first object named `name` below `root` (depth first), or null.
+eng::GameObject* FindNamed(eng::GameObject* root, const std::string& name);
+}  // namespace game::minigames
