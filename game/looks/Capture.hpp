@@ -40,6 +40,7 @@ class Capture : public eng::SceneInstance<Capture> {
   eng::Ref<eng::GameObject> left, top, bottom;
   std::string SlotNum;
   float blinkSeconds = 0.7f;  // setting
+  int dollScale = 2;          // setting: the doll picture's pixels per screen pixel
   static constexpr const char* READ_MEDIA_PERMISSION = game::READ_MEDIA_PERMISSION;
   static constexpr const char* READ_STORAGE_PERMISSION = game::READ_STORAGE_PERMISSION;
   static constexpr const char* WRITE_STORAGE_PERMISSION = game::WRITE_STORAGE_PERMISSION;
@@ -55,6 +56,9 @@ class Capture : public eng::SceneInstance<Capture> {
   bool FrameShown() const;
   void CancelCapture();
   void ImageCapture();
+  // The dressed character alone as a PNG: no background, no controls, a see-through rest, at
+  // dollScale times the screen's resolution, where the photo goes and with its saved text.
+  void DollCapture();
   void ThumbnailCapture();
   void ThumbnailCapture2();
 
