@@ -129,11 +129,7 @@ void Capture::ImageCapture() {
   setButtons(false);
   eng::Host* host = hostOf(*this);
   const bool gallery = PhotoIntoGallery();
-  if (OnAndroid(host)) {
-    const auto folder = PhotoFolder(host, folderName);
-    path = (folder / PhotoFileName(LocalNow())).string();
-    eng::EnsureDirectory(folder);
-  }
+  if (OnAndroid(host)) path = photoPath(PhotoFileName(LocalNow()));
   const int W = eng::Screen::width(), H = eng::Screen::height();
   auto picture = shoot(PhotoRect(W, H, UiScale(W, H, scaler()), panels()));
   lastSaved_ = false;
@@ -153,11 +149,7 @@ void Capture::DollCapture() {
   setButtons(false);
   eng::Host* host = hostOf(*this);
   const bool gallery = PhotoIntoGallery();
-  if (OnAndroid(host)) {
-    const auto folder = PhotoFolder(host, folderName);
-    path = (folder / DollFileName(LocalNow())).string();
-    eng::EnsureDirectory(folder);
-  }
+  if (OnAndroid(host)) path = photoPath(DollFileName(LocalNow()));
   const int W = eng::Screen::width(), H = eng::Screen::height();
   const eng::IntRect rect = PhotoRect(W, H, UiScale(W, H, scaler()), panels());
   std::optional<eng::Image> picture;
@@ -232,6 +224,13 @@ void Capture::ThumbnailCapture2() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+// Where a picture of an older phone goes: a file of that name in the app's photo folder.
+std::string Capture::photoPath(const std::string& fileName) {
+  const auto folder = PhotoFolder(hostOf(*this), folderName);
+  eng::EnsureDirectory(folder);
+  return (folder / fileName).string();
+}
 
 std::optional<eng::Image> Capture::shoot(const eng::IntRect& rect) {
   eng::Camera* cam = camera ? camera.get() : eng::Camera::main();

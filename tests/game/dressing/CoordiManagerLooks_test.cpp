@@ -49,6 +49,13 @@ std::string drawn(CharacterRig& rig) {
 
 std::string drawnRoom(DressingRoom& r) { return drawn(r.live()) + "--- clone\n" + drawn(r.clone()); }
 
+// A one-piece, hat, bag, shoes and a picture background with its overlay.
+void storeBusyLook(DressingRoom& r) {
+  for (auto [key, value] : {std::pair{"Temp_Onepiece", "111_1"}, {"Temp_Top", "-1"}, {"Temp_Pants", "-1"}, {"Temp_AccF", "113_1"},
+                            {"Temp_AccB2", "103_1"}, {"Temp_Shoes", "102_1"}, {"Temp_Bg", "107_1"}})
+    r.store.SetString(key, value);
+}
+
 bool interactable(const eng::Ref<eng::GameObject>& go) {
   auto* b = go ? go->GetComponent<eng::ui::Button>() : nullptr;
   return b && b->interactable;
@@ -60,13 +67,7 @@ TEST(DressingRoomLooks, ARolledOrUndoneLookIsDrawnAsEnteringTheRoomDrawsIt) {
   for (uint64_t seed : {3u, 11u, 29u, 57u, 101u}) {
     DressingRoom r;
     // Start from a busy look, so whatever the roll leaves out must be taken off.
-    r.store.SetString("Temp_Onepiece", "111_1");
-    r.store.SetString("Temp_Top", "-1");
-    r.store.SetString("Temp_Pants", "-1");
-    r.store.SetString("Temp_AccF", "113_1");
-    r.store.SetString("Temp_AccB2", "103_1");
-    r.store.SetString("Temp_Shoes", "102_1");
-    r.store.SetString("Temp_Bg", "107_1");
+    storeBusyLook(r);
     ASSERT_TRUE(r.enter());
     const std::string busy = drawnRoom(r);
     r.world.random.Seed(seed);
@@ -79,13 +80,7 @@ TEST(DressingRoomLooks, ARolledOrUndoneLookIsDrawnAsEnteringTheRoomDrawsIt) {
 
     // And back: undo draws the busy look as its own entry did.
     DressingRoom again;
-    again.store.SetString("Temp_Onepiece", "111_1");
-    again.store.SetString("Temp_Top", "-1");
-    again.store.SetString("Temp_Pants", "-1");
-    again.store.SetString("Temp_AccF", "113_1");
-    again.store.SetString("Temp_AccB2", "103_1");
-    again.store.SetString("Temp_Shoes", "102_1");
-    again.store.SetString("Temp_Bg", "107_1");
+    storeBusyLook(again);
     ASSERT_TRUE(again.enter());
     again.world.random.Seed(seed);
     again.coordi->RollRandomLook();
