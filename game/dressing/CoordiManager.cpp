@@ -619,7 +619,11 @@ LookSnapshot CoordiManager::WorkingLook() const {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
   if (!db || !store) return {};
-  return ReadLook(*store, *db, "Temp");
+  LookSnapshot look = ReadLook(*store, *db, "Temp");
+  // A reset also clears the slot being shown: its keys are part of what undo gives back.
+  const std::string prefix = CurrentSlotPrefix();
+  if (prefix != "Temp") look.merge(ReadLook(*store, *db, prefix));
+  return look;
 }
 
 void CoordiManager::RecordLookChange(const LookSnapshot& before) {

@@ -219,7 +219,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void RedoLook();
   // Stores the look under the working prefix and draws it as entering the room would.
   void ApplyLook(const LookSnapshot& look);
-  // The working look as stored now (empty without a store or catalogue).
+  // The working look as stored now, with the look of the slot being shown when that is not the
+  // working look itself (empty without a store or catalogue).
   LookSnapshot WorkingLook() const;
   // A change of the working look has ended: one undo step from `before`.
   void RecordLookChange(const LookSnapshot& before);

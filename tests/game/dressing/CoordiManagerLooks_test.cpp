@@ -104,12 +104,19 @@ TEST(DressingRoomLooks, UndoRestoresTheKeysOfEveryKindOfChangeAndRedoReappliesTh
       {"a background colour", [](DressingRoom& r) { return r.wearColour(16, 4); },
        [](DressingRoom& r) { r.coordi->SelectCategory(16); return true; }},
       {"reset", [](DressingRoom& r) { r.coordi->ResetChar(); return true; }, [](DressingRoom& r) { return r.wear(14, 3); }},
+      {"reset while a slot is shown", [](DressingRoom& r) { r.coordi->ResetChar(); return true; },
+       [](DressingRoom& r) { return r.key("2_Hair") == "103_1" && r.wear(14, 3); }},
       {"the dice", [](DressingRoom& r) { r.coordi->RollRandomLook(); return true; }},
   };
   for (auto& c : cases) {
     DressingRoom r;
     r.store.SetString("Temp_Hair", "103_1");
     r.store.SetString("Temp_AccB2", "103_1");
+    if (std::string(c.what) == "reset while a slot is shown") {
+      r.store.SetString("currentSlot", "2");
+      r.store.SetString("2_Hair", "103_1");
+      r.store.SetString("2_AccB2", "103_1");
+    }
     ASSERT_TRUE(r.enter()) << c.what;
     EXPECT_FALSE(interactable(r.coordi->BtnUndo)) << c.what;
     ASSERT_TRUE(c.setup(r)) << c.what;
@@ -124,7 +131,7 @@ TEST(DressingRoomLooks, UndoRestoresTheKeysOfEveryKindOfChangeAndRedoReappliesTh
 
     r.coordi->UndoLook();
     EXPECT_EQ(r.coordi->WorkingLook(), before) << c.what;
-    EXPECT_EQ(game::ReadLook(r.store, *game::ClothesDB::instance(), "Temp"), before) << c.what << ": stored";
+    for (const auto& [key, value] : before) EXPECT_EQ(r.key(key), value) << c.what << ": stored " << key;
     EXPECT_EQ(drawnRoom(r), shownBefore) << c.what;
     EXPECT_TRUE(interactable(r.coordi->BtnRedo)) << c.what;
 
