@@ -3,12 +3,13 @@
 // on the live character and on the preview clone and records it as the working look; then
 // the player browses sixteen category tabs of owned items, wears and takes off items and
 // colour variants (every change goes to the Temp_ keys and is saved at once), unlocks
-// colours with coins or a colour pass, resets the character, and leaves for the home screen,
-// the shop, the catalogue or another screen.
+// colours with coins or a colour pass, resets the character, dresses it at random, undoes
+// and redoes changes, and leaves for the home screen, the shop, the catalogue or another screen.
 //
 // Index: fields and settings; lifecycle; drawing a look; tabs and the mapping functions;
-// wearing items; colour lists and colour variants; colour unlock; reset; popups and the back
-// key; navigation and sound; language; the clone (Copy<Part>); the rules; helpers.
+// wearing items; colour lists and colour variants; colour unlock; reset; whole looks (the
+// dice, undo and redo); popups and the back key; navigation and sound; language; the clone
+// (Copy<Part>); the rules; helpers.
 #include <array>
 #include <string>
 #include <vector>
