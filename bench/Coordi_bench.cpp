@@ -4,9 +4,15 @@
 // SQLite one in a folder of its own; "drawn" runs add the headless renderer's first frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
+#include <sys/resource.h>
+
 #include <chrono>
+#include <thread>
 #include <memory>
 
+#include "bench/RawSdl2Load.hpp"
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/backends/headless/TestHost.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
@@ -27,49 +33,8 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Room {
-  // The log stays quiet: the effects players note every tap.
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  std::unique_ptr<eng::SqliteStore> store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-  bool drawn;
-
-  explicit Room(bool draw) : drawn(draw) {
-    store = std::make_unique<eng::SqliteStore>(dir / "prefs.sqlite");
-    world.store = store.get();
-    host = std::shared_ptr<eng::Host>(eng::createTestHost({}, dir.path()));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    if (draw && headlessBackend()) {
-      eng::Graphics& g = eng::Graphics::of(world);
-      g.sprites.root = world.generatedDir / "sprites";
-      g.renderer = &headlessBackend()->renderer();
-      g.codec = host->images.get();
-      g.screenWidth = 540;
-      g.screenHeight = 960;
-      eng::ui::InstallEventSystem(world);
-      eng::ui::InstallScreenDrawer(world);
-    }
-    game::GameServices::Start(world);
-    frame();
+struct Room : bench::BenchGame {
+  explicit Room(bool draw) : BenchGame({draw, true, nullptr}) {
     // Every item and every colour owned: the longest lists the room can have.
     game::ClothesDB* db = game::ClothesDB::instance();
     for (int n = 1; n <= game::kCategoryCount; ++n)
@@ -78,24 +43,24 @@ struct Room {
         for (auto& c : item.color) c.isLock = false;
       }
   }
-  ~Room() {
-    if (drawn) eng::ui::TextSystem::of(world).setRenderer(nullptr);
-  }
-  void frame() {
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
-  }
   // Plainly, or in the background as the loading screen does (its pictures decoded over the
   // frames before it shows); `longest` is the longest single frame on the way.
+  double settledMs = 0;  // from the load asked for to the room drawn
   game::CoordiManager* enter(bool background = false, double* longest = nullptr) {
     if (background) world.scenes().LoadSceneAsync("Coordi");
     else world.scenes().LoadSceneNow("Coordi");
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 600; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (longest && ms > *longest) *longest = ms;
-      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) return c;
+      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) {
+        settledMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return c;
+      }
+      // A background load paces its frames as a window does (its pictures decode on workers meanwhile).
+      if (background && ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
     }
     return nullptr;
   }
@@ -106,7 +71,7 @@ struct Room {
 // frame drawn.
 void BM_EnterCoordiAllOwned(benchmark::State& state) {
   Room room(state.range(0) != 0);
-  if (state.range(0) != 0 && !headlessBackend()) {
+  if (state.range(0) != 0 && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }
@@ -127,6 +92,10 @@ void BM_EnterCoordiAllOwned(benchmark::State& state) {
   }
   state.counters["buttons"] = static_cast<double>(buttons);
   state.counters["longestFrameMs"] = longest;
+  state.counters["settledMs"] = room.settledMs;
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peakRssMiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_EnterCoordiAllOwned)->ArgName("drawn")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
@@ -152,6 +121,45 @@ void BM_WearTap(benchmark::State& state) {
     if (state.range(0) != 0) room.frame();
   }
 }
+// The room's frames beside the synthetic frame load drawn with plain SDL2 in the same run
+// (ratio = median_ms / raw_median_ms): 0 every frame drawn whole (the window was exposed);
+// 1 the item list scrolling a little each frame.
+void BM_CoordiFrame(benchmark::State& state) {
+  Room room(true);
+  game::CoordiManager* coordi = bench::headlessBackend() ? room.enter() : nullptr;
+  static bench_support::RawSdl2Load raw;
+  if (!coordi || !raw.ok()) {
+    state.SkipWithError("the room or the plain SDL2 load could not be drawn");
+    return;
+  }
+  eng::Graphics& g = eng::Graphics::of(room.world);
+  eng::GameObject* content = room.world.Find("UI/SafeArea/ScrollView/ScrollContent");
+  auto drawFrame = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    room.frame();
+    if (g.drewThisFrame) bench::headlessBackend()->present();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (int i = 0; i < 30; ++i) {
+    drawFrame();
+    raw.frame();
+  }
+  std::vector<double> ms, rawMs;
+  int n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) g.forceRedraw = true;
+    else if (content) content->rect.anchoredPosition.y = static_cast<float>(200 + (n % 40) * 6);
+    ++n;
+    ms.push_back(drawFrame());
+    rawMs.push_back(raw.frame());
+  }
+  double m = bench_support::median(ms), r = bench_support::median(rawMs);
+  state.counters["median_ms"] = m;
+  state.counters["raw_median_ms"] = r;
+  state.counters["ratio"] = r > 0 ? m / r : 0;
+}
+BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 BENCHMARK(BM_WearTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 

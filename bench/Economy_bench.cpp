@@ -4,6 +4,8 @@
 // shown), and one draw's bookkeeping (the count taken, the prize credited, both saved).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
 #include <memory>
 
 #include "engine/backends/desktop/SqliteStore.hpp"
@@ -26,62 +28,14 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Game {
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  std::unique_ptr<eng::SqliteStore> store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-  bool drawn;
-
-  explicit Game(bool draw) : drawn(draw) {
-    store = std::make_unique<eng::SqliteStore>(dir / "prefs.sqlite");
-    world.store = store.get();
-    host = std::shared_ptr<eng::Host>(eng::createTestHost({}, dir.path()));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    if (draw && headlessBackend()) {
-      eng::Graphics& g = eng::Graphics::of(world);
-      g.sprites.root = world.generatedDir / "sprites";
-      g.renderer = &headlessBackend()->renderer();
-      g.codec = host->images.get();
-      g.screenWidth = 540;
-      g.screenHeight = 960;
-      eng::ui::InstallEventSystem(world);
-      eng::ui::InstallScreenDrawer(world);
-    }
-    game::GameServices::Start(world);
-    frame();
-  }
-  ~Game() {
-    if (drawn) eng::ui::TextSystem::of(world).setRenderer(nullptr);
-  }
-  void frame() {
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
-  }
+struct Game : bench::BenchGame {
+  explicit Game(bool draw) : BenchGame({draw, true, nullptr}) {}
 };
 
 // scene 0: the shop, 1: the lucky draw.
 void BM_EnterScreen(benchmark::State& state) {
   const bool draw = state.range(1) != 0;
-  if (draw && !headlessBackend()) {
+  if (draw && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }

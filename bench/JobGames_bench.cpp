@@ -2,6 +2,8 @@
 // screen's start buttons open them (a plain load: the pieces' pictures decode in that frame).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
 #include <chrono>
 #include <memory>
 
@@ -23,56 +25,8 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Screen {
-  // The log stays quiet: the effects players note every tap.
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  std::unique_ptr<eng::SqliteStore> store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-  bool drawn;
-
-  explicit Screen(bool draw) : drawn(draw) {
-    store = std::make_unique<eng::SqliteStore>(dir / "prefs.sqlite");
-    world.store = store.get();
-    host = std::shared_ptr<eng::Host>(eng::createTestHost({}, dir.path()));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    if (draw && headlessBackend()) {
-      eng::Graphics& g = eng::Graphics::of(world);
-      g.sprites.root = world.generatedDir / "sprites";
-      g.renderer = &headlessBackend()->renderer();
-      g.codec = host->images.get();
-      g.screenWidth = 540;
-      g.screenHeight = 960;
-      eng::ui::InstallEventSystem(world);
-      eng::ui::InstallScreenDrawer(world);
-    }
-    game::GameServices::Start(world);
-    frame();
-  }
-  ~Screen() {
-    if (drawn) eng::ui::TextSystem::of(world).setRenderer(nullptr);
-  }
-  void frame() {
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
+struct Screen : bench::BenchGame {
+  explicit Screen(bool draw) : BenchGame({draw, true, nullptr}) {
   }
   // A plain load, as the job screen's start buttons make it, up to the first frame drawn with
   // every picture decoded; `longest` is the longest single frame on the way.
@@ -91,7 +45,7 @@ struct Screen {
 // game 0: the memory quiz under its rule popup (the remembered pieces and the first question
 // are made at its start); 1: the card game with its first round dealt face down.
 void BM_EnterJobGame(benchmark::State& state) {
-  if (!headlessBackend()) {
+  if (!bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }

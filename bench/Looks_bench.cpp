@@ -4,6 +4,8 @@
 // every slot holding a look, up to its first frame drawn.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.hpp"
+
 #include <chrono>
 #include <memory>
 
@@ -27,55 +29,12 @@
 
 namespace {
 
-eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
-
-struct Looks {
-  bool quiet = [] {
-    eng::log::setEchoInfo(false);
-    return true;
-  }();
-  test_support::TempDir dir;
-  std::unique_ptr<eng::SqliteStore> store;
-  std::shared_ptr<eng::Host> host;
-  eng::World world;
-
-  Looks() {
-    store = std::make_unique<eng::SqliteStore>(dir / "prefs.sqlite");
-    world.store = store.get();
-    auto made = eng::createTestHost({}, dir.path());
-    made->gallery = eng::createFolderGallery(*made->images, dir / "Pictures");
-    host = std::shared_ptr<eng::Host>(std::move(made));
-    world.setModule<eng::Host>(host);
-    world.setWallClock(std::make_unique<eng::FakeClock>(0));
-    eng::InstallInput(world);
-    eng::Graphics& g = eng::Graphics::of(world);
-    g.sprites.root = world.generatedDir / "sprites";
-    g.renderer = &headlessBackend()->renderer();
-    g.codec = host->images.get();
-    g.screenWidth = 540;
-    g.screenHeight = 960;
-    eng::ui::InstallEventSystem(world);
-    eng::ui::InstallScreenDrawer(world);
-    game::GameServices::Start(world);
-    frame();
-  }
-  ~Looks() { eng::ui::TextSystem::of(world).setRenderer(nullptr); }
-  double frame() {
-    auto t0 = std::chrono::steady_clock::now();
-    host->update(1.0f / 60);
-    world.Frame(1.0 / 60);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
+struct Looks : bench::BenchGame {
+  // Photos go to a gallery folder inside the benchmark's own temporary folder.
+  Looks()
+      : BenchGame({true, true, [this](eng::Host& h) {
+                     h.gallery = eng::createFolderGallery(*h.images, dir / "Pictures");
+                   }}) {}
   game::Capture* enterRoom() {
     world.scenes().LoadSceneNow("Coordi");
     for (int i = 0; i < 10; ++i) frame();
@@ -84,7 +43,7 @@ struct Looks {
 };
 
 void BM_ThumbnailCapture(benchmark::State& state) {
-  if (!headlessBackend()) return state.SkipWithError("no headless video");
+  if (!bench::headlessBackend()) return state.SkipWithError("no headless video");
   Looks looks;
   game::Capture* capture = looks.enterRoom();
   if (!capture) return state.SkipWithError("no capture in the room");
@@ -98,7 +57,7 @@ BENCHMARK(BM_ThumbnailCapture)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 // The frame with the shoot tap in it (the photo is taken and written there), and the longest
 // frame of the flash that follows.
 void BM_PhotoFrame(benchmark::State& state) {
-  if (!headlessBackend()) return state.SkipWithError("no headless video");
+  if (!bench::headlessBackend()) return state.SkipWithError("no headless video");
   Looks looks;
   game::Capture* capture = looks.enterRoom();
   if (!capture) return state.SkipWithError("no capture in the room");
@@ -121,7 +80,7 @@ void BM_PhotoFrame(benchmark::State& state) {
 BENCHMARK(BM_PhotoFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_OpenSlotsAllHolding(benchmark::State& state) {
-  if (!headlessBackend()) return state.SkipWithError("no headless video");
+  if (!bench::headlessBackend()) return state.SkipWithError("no headless video");
   Looks looks;
   game::Capture* capture = looks.enterRoom();
   if (!capture) return state.SkipWithError("no capture in the room");

@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/HeadlessScreen.hpp"
 #include "engine/app/Backend.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
 #include "engine/backends/sdl2/SdlImageCodec.hpp"
@@ -28,22 +29,8 @@ namespace {
 
 using namespace eng;
 
-Backend& backend() {
-  static std::unique_ptr<Backend> b = [] {
-    auto be = createSdlBackend();
-    BackendConfig c;
-    c.headless = true;
-    std::string error;
-    if (!be->init(c, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    return be;
-  }();
-  return *b;
-}
-
-ImageCodec& codec() {
-  static auto c = createSdlImageCodec();
-  return *c;
-}
+using bench_support::backend;
+using bench_support::codec;
 
 // A soft-edged blob so blending does real work.
 Image blob(int w, int h, uint8_t r, uint8_t g, uint8_t b) {

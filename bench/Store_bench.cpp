@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/backends/desktop/SqliteStore.hpp"
@@ -64,6 +67,42 @@ void BM_SaveAdjacentKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveAdjacentKeys)->Unit(benchmark::kMicrosecond);
+
+// A long session: 10,000 saves of one key each over a full game's keys, with checkpoints on the
+// worker as in play. Reports the slowest save and the log's size at the end (it must stay small:
+// the log is copied back and restarted while the game keeps saving).
+void BM_LongSessionOfOneKeySaves(benchmark::State& state) {
+  for (auto _ : state) {
+    test_support::TempDir dir;
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    double slowest = 0, total = 0;
+    uintmax_t largestLog = 0;
+    {
+      eng::SqliteStore store(file);
+      FillStore(store);
+      int32_t value = 0;
+      for (int i = 0; i < 10000; ++i) {
+        store.SetInt(Keys()[(i * 97) % kKeys], ++value);
+        auto start = std::chrono::steady_clock::now();
+        if (!store.Save()) state.SkipWithError("save failed");
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, ms);
+        total += ms;
+        if (i % 100 == 0) {
+          std::error_code ec;
+          largestLog = std::max(largestLog, std::filesystem::file_size(file.string() + "-wal", ec));
+        }
+      }
+      std::error_code ec;
+      state.counters["log_kB_at_end"] = static_cast<double>(std::filesystem::file_size(file.string() + "-wal", ec)) / 1024;
+      state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024;
+    }
+    state.counters["max_save_ms"] = slowest;
+    state.counters["mean_save_ms"] = total / 10000;
+    state.counters["largest_log_kB"] = static_cast<double>(largestLog) / 1024;
+  }
+}
+BENCHMARK(BM_LongSessionOfOneKeySaves)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Starting the game: open, check and load every key.
 void BM_Open(benchmark::State& state) {

@@ -119,6 +119,15 @@ ContentPlaces PlaceContent(const AppOptions& opt) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppHooks& hooks) {
+  const auto started = std::chrono::steady_clock::now();
+  bool firstShown = false;
+  // The cold start's figure: from here to the first frame on the screen.
+  auto noteFirstFrame = [&] {
+    if (firstShown) return;
+    firstShown = true;
+    log::info("app", "first frame drawn ",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(), " ms after start");
+  };
   AppOptions opt;
   std::string error;
   CLI::App cli("Vestora, a dress-up game. Without a command it plays: in a window, or headless with a script.\n"
@@ -253,6 +262,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     rt.dataDir = dataDir;
 
     backend->newFrame(*world);
+    // The music is read after the first frame is on the screen, not before it.
+    if (host->audio) host->audio->holdLoads(true);
+    auto afterFirstFrame = [&] {
+      if (host->audio) host->audio->holdLoads(false);
+    };
     AppContext ctx{*world, *host, opt, dataDir};
     if (hooks.registerServices) hooks.registerServices(ctx);
     std::string first = opt.scene.empty() ? hooks.firstScene : opt.scene;
@@ -269,7 +283,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       backend->newFrame(*world);
       host->update(static_cast<float>(kStep));
       world->Frame(kStep);
-      if (g.drewThisFrame) backend->present();
+      if (g.drewThisFrame) {
+        backend->present();
+        noteFirstFrame();
+      }
+      afterFirstFrame();
     };
     if (opt.headless) {
       headlessFrame();  // the scene's first frame (its Start steps) before the script looks at it
@@ -303,6 +321,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         world->Frame(dt);
         if (g.drewThisFrame) {
           backend->present();
+          noteFirstFrame();
+        }
+        afterFirstFrame();
+        if (g.drewThisFrame) {
           if (!backend->vsync()) {
             auto spent = clock::now() - now;
             auto budget = std::chrono::microseconds(16667);

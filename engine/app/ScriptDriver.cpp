@@ -306,11 +306,13 @@ int ScriptDriver::runLine(const Line& line) {
     return 0;
   }
   if (cmd == "clock") {
-    double s;
-    if (t.size() != 2 || !toDouble(t[1], s)) return fail(line, 2, "usage: clock +SECONDS or clock -SECONDS");
+    if (t.size() != 2) return fail(line, 2, "usage: clock +SECONDS or clock -SECONDS");
     auto* fake = dynamic_cast<FakeClock*>(&w.wallClock());
     if (!fake) return fail(line, 2, "the wall clock is the system's; clock needs a headless run or --now");
-    fake->jump(s);
+    int64_t target = 0;
+    std::string error;
+    if (!FakeClock::parseJump(t[1], fake->nowMicros(), target, error)) return fail(line, 2, "usage: clock +SECONDS or clock -SECONDS: " + error);
+    fake->set(target);
     return 0;
   }
   if (cmd == "background" || cmd == "foreground") {

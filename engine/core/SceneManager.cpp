@@ -103,7 +103,7 @@ void SceneManager::stepAsync() {
   // Prepare within the frame's budget, at least one task a frame.
   int ran = 0;
   while (job.done < job.tasks.size()) {
-    job.tasks[job.done]();
+    if (!job.tasks[job.done](prepareTasksPerFrame > 0)) break;  // waiting on a worker: next frame
     ++job.done;
     ++ran;
     if (prepareTasksPerFrame > 0) {

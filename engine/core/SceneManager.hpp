@@ -32,6 +32,11 @@ struct AsyncOperation {
 class SceneManager {
  public:
   using Preparer = std::function<void(const nlohmann::json& scene, std::vector<std::function<void()>>& tasks)>;
+  // A task that may wait on work elsewhere (a picture decoding on a worker): false means "not yet,
+  // ask again next frame"; with `block` it waits instead (headless runs, whose frames must not
+  // depend on the machine's speed).
+  using PollingTask = std::function<bool(bool block)>;
+  using PollingPreparer = std::function<void(const nlohmann::json& scene, std::vector<PollingTask>& tasks)>;
 
   explicit SceneManager(World& world) : world_(world) {}
 
@@ -47,7 +52,14 @@ class SceneManager {
   Signal<const std::string&> sceneLoaded;
 
   // Adds work to every background load (the render module decodes a scene's pictures).
-  void addPreparer(Preparer p) { preparers_.push_back(std::move(p)); }
+  void addPreparer(Preparer p) {
+    preparers_.push_back([p = std::move(p)](const nlohmann::json& scene, std::vector<PollingTask>& tasks) {
+      std::vector<std::function<void()>> plain;
+      p(scene, plain);
+      for (auto& t : plain) tasks.push_back([t = std::move(t)](bool) { t(); return true; });
+    });
+  }
+  void addPollingPreparer(PollingPreparer p) { preparers_.push_back(std::move(p)); }
   // Time one frame may spend preparing a background load...
   double prepareBudgetSeconds = 0.008;
   // ...or, when set, how many preparation tasks a frame runs: headless runs count tasks, so a
@@ -62,7 +74,7 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> op;
     bool parsed = false;
     nlohmann::json doc;
-    std::vector<std::function<void()>> tasks;
+    std::vector<PollingTask> tasks;
     size_t done = 0;
   };
   bool activate(const std::string& name, const nlohmann::json& doc);
@@ -73,7 +85,7 @@ class SceneManager {
   std::string active_;
   std::string pendingPlain_;
   std::unique_ptr<AsyncJob> async_;
-  std::vector<Preparer> preparers_;
+  std::vector<PollingPreparer> preparers_;
 };
 
 }  // namespace eng

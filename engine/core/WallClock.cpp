@@ -1,6 +1,8 @@
 #include "engine/core/WallClock.hpp"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -61,9 +63,37 @@ std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
       return std::nullopt;
     l.millisecond = ms;
   }
-  if (l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour > 23 || l.minute > 59 || l.second > 60)
+  if (l.month < 1 || l.month > 12 || l.hour < 0 || l.hour > 23 || l.minute < 0 || l.minute > 59 || l.second < 0 ||
+      l.second > 60 || l.millisecond < 0)
     return std::nullopt;
+  // A day the month has: mktime would quietly turn 2025-02-30 into 2025-03-02.
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (l.year % 4 == 0 && l.year % 100 != 0) || l.year % 400 == 0;
+  const int days = kDays[l.month - 1] + (l.month == 2 && leap ? 1 : 0);
+  if (l.year < 1 || l.day < 1 || l.day > days) return std::nullopt;
   return l;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+bool FakeClock::parseJump(std::string_view text, int64_t now, int64_t& target, std::string& error) {
+  std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
+  double seconds = 0;
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || !std::isfinite(seconds)) {
+    error = "'" + std::string(text) + "' is not a number of seconds";
+    return false;
+  }
+  // Worked out in long double so a huge jump is refused instead of overflowing the microseconds.
+  long double to = static_cast<long double>(now) + static_cast<long double>(seconds) * 1e6L;
+  if (to < static_cast<long double>(WallClock::kMinMicros) || to > static_cast<long double>(WallClock::kMaxMicros)) {
+    error = "a jump of " + std::string(text) + " s takes the clock outside the clock's range (years 1 to 9999)";
+    return false;
+  }
+  target = static_cast<int64_t>(std::llround(to));
+  return true;
 }
 
 }  // namespace eng

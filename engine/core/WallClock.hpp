@@ -29,8 +29,13 @@ class WallClock {
   static LocalDateTime toLocal(int64_t unixMicros);
   // Local date and time to microseconds since the epoch (DST resolved by the host rules).
   static int64_t fromLocal(const LocalDateTime& local);
-  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed.
+  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed or
+  // when no such day exists (2025-02-30).
   static std::optional<LocalDateTime> parseLocal(std::string_view text);
+
+  // The range a clock can show: 0001-01-01T00:00:00 to 9999-12-31T23:59:59 UTC.
+  static constexpr int64_t kMinMicros = -62135596800LL * 1000000;
+  static constexpr int64_t kMaxMicros = 253402300799LL * 1000000;
 };
 
 class SystemClock final : public WallClock {
@@ -45,6 +50,9 @@ class FakeClock final : public WallClock {
   void advance(double seconds) override { carry_ += seconds * 1e6; consumeCarry(); }
   void jump(double seconds) { now_ += static_cast<int64_t>(seconds * 1e6); }
   void set(int64_t micros) { now_ = micros; }
+  // "+86400", "-3600", "1.5": a jump in seconds from `now`, kept inside the clock's range;
+  // false with a message when the text is no number or the jump would leave the range.
+  static bool parseJump(std::string_view text, int64_t now, int64_t& target, std::string& error);
 
  private:
   void consumeCarry() {

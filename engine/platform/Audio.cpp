@@ -30,8 +30,8 @@ std::string volumeText(float v) {
 }
 }  // namespace
 
-AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record)
-    : id_(id), output_(output), record_(record) {}
+AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio* owner)
+    : id_(id), output_(output), record_(record), owner_(owner) {}
 
 void AudioPlayer::note(std::string line) {
   record_.push_back(std::string(playerName(id_)) + " " + line);
@@ -41,8 +41,8 @@ void AudioPlayer::note(std::string line) {
 
 void AudioPlayer::setClip(ClipRef clip) {
   if (clip == clip_) return;
-  if (started_) output_.stopMain(id_);
-  started_ = paused_ = false;
+  if (started_ && !startWhenRead_) output_.stopMain(id_);
+  started_ = paused_ = startWhenRead_ = false;
   clip_ = std::move(clip);
   note("clip " + (clip_ ? clip_->name() : std::string("none")));
 }
@@ -69,7 +69,13 @@ void AudioPlayer::play() {
     note("play nothing");
     return;
   }
-  output_.playMain(id_, *clip_, loop_, effectiveVolume());
+  startWhenRead_ = false;
+  if (clip_->unread_ && owner_ && owner_->holdingLoads()) {
+    startWhenRead_ = true;  // sounds when the loads are let go
+  } else {
+    if (owner_) owner_->read(*clip_);
+    output_.playMain(id_, *clip_, loop_, effectiveVolume());
+  }
   started_ = true;
   paused_ = false;
   note("play " + clip_->name() + (loop_ ? " loop" : " once") + " volume " + volumeText(volume_) +
@@ -78,22 +84,22 @@ void AudioPlayer::play() {
 
 void AudioPlayer::pause() {
   if (!started_ || paused_) return;
-  output_.pauseMain(id_);
+  if (!startWhenRead_) output_.pauseMain(id_);
   paused_ = true;
   note("pause");
 }
 
 void AudioPlayer::unpause() {
   if (!started_ || !paused_) return;
-  output_.resumeMain(id_);
+  if (!startWhenRead_) output_.resumeMain(id_);
   paused_ = false;
   note("unpause");
 }
 
 void AudioPlayer::stop() {
-  if (started_) output_.stopMain(id_);
+  if (started_ && !startWhenRead_) output_.stopMain(id_);
   output_.stopOneShots(id_);
-  started_ = paused_ = false;
+  started_ = paused_ = startWhenRead_ = false;
   note("stop");
 }
 
@@ -102,16 +108,43 @@ void AudioPlayer::playOneShot(const ClipRef& clip, float volumeScale) {
     note("one-shot nothing");
     return;
   }
+  if (owner_) owner_->read(*clip);
   output_.playOneShot(id_, *clip, effectiveVolume(), std::clamp(volumeScale, 0.0f, 1.0f));
   note("one-shot " + clip->name() + (mute_ ? " muted" : ""));
 }
 
-bool AudioPlayer::isPlaying() const { return started_ && !paused_ && output_.mainSounding(id_); }
+bool AudioPlayer::isPlaying() const { return started_ && !paused_ && !startWhenRead_ && output_.mainSounding(id_); }
 
 Audio::Audio(std::unique_ptr<audio_internal::Output> output, std::string soundDir)
     : output_(std::move(output)), soundDir_(std::move(soundDir)) {
   for (PlayerId id : {PlayerId::Music, PlayerId::Effects, PlayerId::Effects2})
-    players_.push_back(std::make_unique<AudioPlayer>(id, *output_, record_));
+    players_.push_back(std::make_unique<AudioPlayer>(id, *output_, record_, this));
+}
+
+void Audio::holdLoads(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  if (hold) return;
+  for (auto& p : players_) {
+    if (!p->startWhenRead_ || !p->clip_) continue;
+    p->startWhenRead_ = false;
+    read(*p->clip_);
+    output_->playMain(p->id_, *p->clip_, p->loop_, p->effectiveVolume());
+    if (p->paused_) output_->pauseMain(p->id_);
+  }
+}
+
+void Audio::read(const AudioClip& clip) {
+  if (!clip.unread_) return;
+  clip.unread_ = false;
+  float seconds = 0;
+  std::string error;
+  clip.data_ = output_->load(clip.unreadPath_, seconds, error);
+  if (!clip.data_) {
+    log::warn("audio", "cannot read clip ", clip.unreadPath_, ": ", error);
+    return;
+  }
+  clip.seconds_ = seconds;
 }
 
 Audio::~Audio() {
@@ -134,6 +167,13 @@ ClipRef Audio::loadClip(const std::string& name) {
     std::string path = soundDir_ + "/" + name + ext;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
+    if (holding_) {
+      auto clip = std::make_shared<AudioClip>(name, 0.0f, nullptr);
+      clip->unreadPath_ = path;
+      clip->unread_ = true;
+      cache_[name] = clip;
+      return clip;
+    }
     float seconds = 0;
     std::string error;
     auto data = output_->load(path, seconds, error);

@@ -26,18 +26,25 @@ class AudioClip {
   const std::shared_ptr<audio_internal::ClipData>& data() const { return data_; }
 
  private:
+  friend class Audio;
+  friend class AudioPlayer;
   std::string name_;
-  float seconds_;
-  std::shared_ptr<audio_internal::ClipData> data_;
+  // A clip asked for while loads were held is read when they are let go (see Audio::holdLoads).
+  mutable float seconds_;
+  mutable std::shared_ptr<audio_internal::ClipData> data_;
+  std::string unreadPath_;
+  mutable bool unread_ = false;
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
 enum class PlayerId { Music = 0, Effects = 1, Effects2 = 2 };
 const char* playerName(PlayerId id);  // "music", "fx", "fx2"
 
+class Audio;
+
 class AudioPlayer {
  public:
-  AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record);
+  AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio* owner = nullptr);
 
   PlayerId id() const { return id_; }
 
@@ -76,6 +83,10 @@ class AudioPlayer {
   bool mute_ = false;
   bool started_ = false;
   bool paused_ = false;
+  Audio* owner_ = nullptr;
+  bool startWhenRead_ = false;  // played while its clip's file was not read yet
+
+  friend class Audio;
 };
 
 class Audio {
@@ -104,7 +115,16 @@ class Audio {
   bool hasSound() const;  // false when the device could not be opened: everything still records
   const std::string& soundDir() const { return soundDir_; }
 
+  // While held, clips are named but their files not read; a player started meanwhile records its
+  // start as usual and sounds once they are let go (the start-up draws its first frame before it
+  // reads the music). Effects played while held are read at once.
+  void holdLoads(bool hold);
+  // Reads a held clip's file now (nothing for a clip that was read).
+  void read(const AudioClip& clip);
+  bool holdingLoads() const { return holding_; }
+
  private:
+  bool holding_ = false;
   std::unique_ptr<audio_internal::Output> output_;
   std::string soundDir_;
   std::deque<std::string> record_;

@@ -16,12 +16,19 @@ void setError(std::string* error, std::string text) {
 }  // namespace
 
 std::optional<Image> ImageCodec::load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     setError(error, "cannot open " + file.string());
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The whole file in one read, not a character at a time.
+  std::streamoff size = in.tellg();
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    setError(error, "cannot read " + file.string());
+    return std::nullopt;
+  }
   return decode(bytes, error);
 }
 

@@ -3,7 +3,9 @@
 // 32-bit integer, 32-bit float, text. A read of an absent key, or of a key that
 // holds another kind, gives the reader's default. Keys are case-sensitive and
 // never deleted. Writes land in memory at once; Save() makes them durable.
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,6 +21,18 @@ struct StoreEntry {
   std::string key;
   StoreValue value;
   ValueKind kind() const { return static_cast<ValueKind>(value.index()); }
+};
+
+// What the player is to be told about their saved progress (the title screen shows it).
+struct StoreNotice {
+  enum class Kind {
+    None,
+    SetAside,    // the file was damaged: moved to keptAs, its readable values copied into a new one
+    CannotOpen,  // the file cannot be opened now: nothing is written over it until it can
+  };
+  Kind kind = Kind::None;
+  std::filesystem::path keptAs;
+  std::size_t recoveredKeys = 0;
 };
 
 class Store {
@@ -40,6 +54,10 @@ class Store {
   // For the command line and backups, not for the game: every key, sorted.
   virtual std::vector<StoreEntry> Entries() const = 0;
   virtual std::optional<StoreEntry> Entry(const std::string& key) const = 0;
+
+  // What the player is to be told about the saved progress; Kind::None for a store that opened
+  // as it should.
+  virtual StoreNotice Notice() const { return {}; }
 };
 
 }  // namespace eng

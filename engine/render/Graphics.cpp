@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/internal/DirtyRects.hpp"
+#include "engine/render/internal/PictureLoader.hpp"
 
 namespace eng {
 
@@ -27,21 +29,68 @@ bool DrawList::operator==(const DrawList& o) const {
 }
 
 void DrawList::execute(Renderer& r) const {
+  play(r, {0, 0, r.targetWidth(), r.targetHeight()}, true);
+}
+
+void DrawList::executeIn(Renderer& r, const std::vector<IntRect>& areas) const {
+  IntRect target{0, 0, r.targetWidth(), r.targetHeight()};
+  for (const IntRect& a : areas) {
+    IntRect in = detail::Intersect(a, target);
+    if (!in.empty()) play(r, in, false);
+  }
+}
+
+void DrawList::play(Renderer& r, const IntRect& area, bool whole) const {
+  // The clear colour only where no opaque draw will paint over it.
+  std::vector<IntRect> bare = detail::UncoveredParts(*this, r, area);
+  if (whole && bare.size() == 1 && bare[0] == area) {
+    r.clear(clearColor);
+  } else {
+    for (const IntRect& b : bare) r.fillRect(b, clearColor);
+  }
+  // Draws outside the area are skipped; those inside are clipped to it.
+  IntRect clip = area, applied{-1, -1, -1, -1};
+  bool clipped = false, appliedNone = false;
+  auto apply = [&] {
+    if (whole && !clipped) {
+      if (!appliedNone) r.setClip(nullptr);
+      appliedNone = true;
+      return;
+    }
+    if (appliedNone || !(applied == clip)) r.setClip(&clip);
+    applied = clip;
+    appliedNone = false;
+  };
   r.setClip(nullptr);
-  r.clear(clearColor);
+  appliedNone = true;
   for (const DrawCmd& c : cmds) {
     switch (c.kind) {
-      case DrawCmd::Kind::Quad: r.drawQuad(c.quad); break;
-      case DrawCmd::Kind::Clip: r.setClip(&c.clip); break;
-      case DrawCmd::Kind::NoClip: r.setClip(nullptr); break;
-      case DrawCmd::Kind::Triangles: r.drawTriangles(c.quad.texture, vertices.data() + c.first, static_cast<int>(c.count)); break;
+      case DrawCmd::Kind::Clip:
+        clipped = true;
+        clip = detail::Intersect(c.clip, area);
+        continue;
+      case DrawCmd::Kind::NoClip:
+        clipped = false;
+        clip = area;
+        continue;
+      default: break;
     }
+    if (clip.empty() || detail::Intersect(detail::DrawBounds(c, vertices), clip).empty()) continue;
+    apply();
+    if (c.kind == DrawCmd::Kind::Quad) r.drawQuad(c.quad);
+    else r.drawTriangles(c.quad.texture, vertices.data() + c.first, static_cast<int>(c.count));
   }
   r.setClip(nullptr);
 }
 
 Graphics::~Graphics() {
+  loader_.reset();  // no worker is left decoding for a page that goes away
   if (renderer) sprites.releaseAll(*renderer);
+}
+
+PictureLoader& Graphics::pictureLoader() {
+  if (!loader_) loader_ = std::make_unique<PictureLoader>(2);
+  return *loader_;
 }
 
 Graphics& Graphics::of(World& world) {

@@ -3,6 +3,7 @@
 // the sprite library, and the draw list a frame is recorded into before it is drawn. A frame
 // whose draw list equals the last one is not drawn again (a still screen costs almost nothing).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace eng {
 
 class World;
 class ImageCodec;
+class PictureLoader;
 
 // One recorded drawing command.
 struct DrawCmd {
@@ -38,8 +40,14 @@ struct DrawList {
   void noClip() { cmds.push_back({DrawCmd::Kind::NoClip, {}, {}, 0, 0}); }
   void triangles(TextureId tex, const Vertex* v, uint32_t n);
   bool operator==(const DrawList& o) const;
-  // Plays the list into the renderer's current target (cleared first).
+  // Plays the list into the renderer's current target (cleared first, where nothing opaque
+  // covers it).
   void execute(Renderer& r) const;
+  // Repaints only these areas of the current target from the list (a frame that changed a little).
+  void executeIn(Renderer& r, const std::vector<IntRect>& areas) const;
+
+ private:
+  void play(Renderer& r, const IntRect& area, bool whole) const;
 };
 
 class Graphics {
@@ -57,7 +65,11 @@ class Graphics {
   // Frame statistics.
   uint64_t framesDrawn = 0;
   uint64_t framesSkipped = 0;
+  uint64_t framesPartial = 0;  // drawn frames that repainted only what changed
   bool drewThisFrame = false;
+  std::vector<IntRect> repainted;  // the last drawn frame's areas (the whole screen when drawn whole)
+  // Areas drawn with a stand-in last frame (see Renderer::takeStandIns): repainted next frame.
+  std::vector<IntRect> standIns;
 
   DrawList current, previous;
   uint64_t previousEpoch = ~0ull;
@@ -69,6 +81,11 @@ class Graphics {
 
   static Graphics& of(World& world);
   TextureId textureOf(const Sprite& sprite);
+  // The workers that decode a loading scene's pictures off the frame thread.
+  PictureLoader& pictureLoader();
+
+ private:
+  std::unique_ptr<PictureLoader> loader_;
 };
 
 // The game's screen as code reads it.

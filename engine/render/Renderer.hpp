@@ -6,8 +6,10 @@
 // Colours are straight (not premultiplied); a quad's tint multiplies the texture.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/platform/Image.hpp"
@@ -51,6 +53,15 @@ struct FontMetrics {
   int lineSkip = 0;  // recommended distance between baselines
 };
 
+// A picture decoded away from the frame thread, already in the renderer's own pixel layout,
+// so making its texture is one copy.
+struct DecodedPicture {
+  int width = 0, height = 0;
+  bool opaque = false;          // every pixel has full alpha
+  std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom, in the renderer's layout
+  bool valid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height) * 4; }
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -59,6 +70,18 @@ class Renderer {
   virtual TextureId createTexture(const Image& image) = 0;
   virtual void destroyTexture(TextureId texture) = 0;
   virtual bool textureSize(TextureId texture, int& w, int& h) const = 0;
+  // Every texel has full alpha (such a picture draws without blending and hides what is under it).
+  virtual bool textureOpaque(TextureId) const { return false; }
+  // Picture file bytes to the renderer's layout. Safe on any thread; the default goes through
+  // nothing and fails, and callers then use the codec and createTexture(Image).
+  virtual std::optional<DecodedPicture> decodePicture(std::span<const uint8_t>, std::string* error) const {
+    if (error) *error = "this renderer decodes no pictures";
+    return std::nullopt;
+  }
+  // On the frame thread: the texture of a decoded picture (takes its pixels).
+  virtual TextureId createTexture(DecodedPicture&&) { return 0; }
+  // Called on a thread that decoded pictures, as it ends (per-thread state is freed).
+  virtual void endDecodingThread() const {}
 
   // ---- targets: 0 is the screen; an off-screen target is a texture that can also be drawn
   virtual TextureId createTarget(int w, int h) = 0;
@@ -69,11 +92,29 @@ class Renderer {
 
   // ---- drawing into the current target
   virtual void clear(Color color) = 0;
+  // Fills a rectangle of the current target with a colour that replaces what was there (the
+  // default blends, which is the same for an opaque colour); the clip is reset.
+  virtual void fillRect(const IntRect& rect, Color color) {
+    setClip(&rect);
+    QuadDraw q;
+    q.dst = {float(rect.x), float(rect.y), float(rect.w), float(rect.h)};
+    q.tint = color;
+    drawQuad(q);
+    setClip(nullptr);
+  }
   virtual void setClip(const IntRect* clip) = 0;  // null: no clipping
   virtual void drawQuad(const QuadDraw& quad) = 0;
   virtual void drawTriangles(TextureId texture, const Vertex* vertices, int count) = 0;
   // A rectangle of the current target, rows top to bottom; nullopt when it lies outside.
   virtual std::optional<Image> readPixels(const IntRect& rect) = 0;
+
+  // ---- frames
+  // The screen keeps its pixels from one present to the next, so a frame may repaint only
+  // the parts that changed (a software screen does; a GPU's back buffers do not).
+  virtual bool keepsScreen() const { return false; }
+  // Areas of the screen drawn this frame with a stand-in (a picture scaled on the fly while its
+  // smooth copy is not made yet): they are worth drawing again once the copy exists.
+  virtual void takeStandIns(std::vector<IntRect>& out) { out.clear(); }
 
   // ---- text rasterisation: one font per face and pixel size
   virtual FontId openFont(const std::string& path, int faceIndex, int pixelSize, std::string* error) = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/render/internal/PictureLoader.hpp"
 
 namespace eng {
 
@@ -178,6 +179,17 @@ Sprite SpriteLibrary::fromImage(const std::string& key, Image image, float pixel
   return Sprite(a);
 }
 
+namespace {
+
+bool takePicture(TexturePage& page, Renderer& renderer, DecodedPicture&& picture) {
+  page.width = picture.width;
+  page.height = picture.height;
+  page.texture = renderer.createTexture(std::move(picture));
+  return page.texture != 0;
+}
+
+}  // namespace
+
 bool SpriteLibrary::decode(TexturePage& page, Renderer& renderer, ImageCodec& codec) {
   if (page.texture) return true;
   if (page.failed) return false;
@@ -187,18 +199,44 @@ bool SpriteLibrary::decode(TexturePage& page, Renderer& renderer, ImageCodec& co
     if (!page.texture) page.failed = true;
     return page.texture != 0;
   }
-  std::string error;
-  auto img = codec.load(page.file, &error);
-  if (!img || !img->valid()) {
-    page.failed = true;
-    log::error("sprites", "cannot decode ", page.file.string(), ": ", error);
-    return false;
+  if (page.pending) {
+    // Asked for on a worker already: wait for it rather than decode twice.
+    FinishPictureJob(*page.pending);
   }
-  page.texture = renderer.createTexture(*img);
-  page.width = img->width;
-  page.height = img->height;
-  if (!page.texture) page.failed = true;
-  return page.texture != 0;
+  std::string error;
+  if (auto job = std::move(page.pending); job && job->result && takePicture(page, renderer, std::move(*job->result))) return true;
+  // One read, then the renderer's own decoder into its pixel layout; a renderer without one
+  // (tests' recorders) goes through the codec's RGBA picture.
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(page.file, bytes, &error)) {
+    if (auto picture = renderer.decodePicture(bytes, &error); picture && takePicture(page, renderer, std::move(*picture)))
+      return true;
+    if (auto img = codec.decode(bytes, &error); img && img->valid()) {
+      page.texture = renderer.createTexture(*img);
+      page.width = img->width;
+      page.height = img->height;
+      if (page.texture) return true;
+      error = "the renderer could not hold it";
+    }
+  }
+  page.failed = true;
+  log::error("sprites", "cannot decode ", page.file.string(), ": ", error);
+  return false;
+}
+
+void SpriteLibrary::requestDecode(TexturePage& page, Renderer& renderer, PictureLoader& loader) {
+  if (page.texture || page.failed || page.pending) return;
+  page.pending = loader.submit(page.file, renderer);
+}
+
+bool SpriteLibrary::finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, PictureLoader& loader, bool block) {
+  if (page.texture || page.failed) return true;
+  if (page.pending && !page.pending->done) {
+    if (!block) return false;
+    loader.wait(*page.pending);
+  }
+  decode(page, renderer, codec);
+  return true;
 }
 
 TextureId SpriteLibrary::texture(const Sprite& sprite, Renderer& renderer, ImageCodec& codec) {

@@ -22,6 +22,8 @@
 namespace eng {
 
 class ImageCodec;
+class PictureLoader;
+struct PictureJob;
 
 // One picture file: an atlas page or a sprite's own PNG.
 struct TexturePage {
@@ -30,6 +32,7 @@ struct TexturePage {
   int width = 0, height = 0;
   bool failed = false;  // decoding failed once: not tried again
   Image pixels;         // a picture made at run time: uploaded on first draw, then dropped
+  std::shared_ptr<PictureJob> pending;  // decoding on a worker
 };
 
 struct SpriteAsset {
@@ -76,6 +79,11 @@ class SpriteLibrary {
   // The picture's texture, decoding on first use; 0 when it cannot be decoded (logged once).
   TextureId texture(const Sprite& sprite, Renderer& renderer, ImageCodec& codec);
   bool decode(TexturePage& page, Renderer& renderer, ImageCodec& codec);
+  // Starts decoding a page on the loader's workers (nothing when it has a texture or is on its way).
+  void requestDecode(TexturePage& page, Renderer& renderer, PictureLoader& loader);
+  // The page's texture from a finished worker decode (or a decode here when none was asked for);
+  // false while the worker is still at it and `block` is off.
+  bool finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, PictureLoader& loader, bool block);
   // Pages named by a scene file's sprites, for the background preparer.
   std::vector<std::shared_ptr<TexturePage>> pagesNamedIn(const Json& scene);
   // Frees the textures of pages no sprite handle outside the library uses.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/internal/DirtyRects.hpp"
 #include "engine/render/internal/WorldIndex.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -108,6 +110,8 @@ std::optional<eng::Image> CaptureScreen(World& world) {
   TextureId before = g.renderer->target();
   g.renderer->setTarget(target);
   list.execute(*g.renderer);
+  std::vector<IntRect> standIns;
+  g.renderer->takeStandIns(standIns);  // the picture is taken as it is; the screen keeps its own
   auto img = g.renderer->readPixels({0, 0, w, h});
   g.renderer->setTarget(before);
   g.renderer->destroyTexture(target);
@@ -116,12 +120,24 @@ std::optional<eng::Image> CaptureScreen(World& world) {
 
 void InstallScreenDrawer(World& world) {
   // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
-  world.scenes().addPreparer([&world](const nlohmann::json& scene, std::vector<std::function<void()>>& tasks) {
+  // A background load decodes the next scene's pictures on workers, all asked for at once; each
+  // task then makes one finished picture's texture (one copy) on the frame thread.
+  world.scenes().addPollingPreparer([&world](const nlohmann::json& scene, std::vector<SceneManager::PollingTask>& tasks) {
     Graphics& g = Graphics::of(world);
-    for (auto& page : g.sprites.pagesNamedIn(scene))
-      tasks.push_back([&world, page] {
+    auto pages = std::make_shared<std::vector<std::shared_ptr<TexturePage>>>(g.sprites.pagesNamedIn(scene));
+    auto asked = std::make_shared<bool>(false);
+    for (auto& page : *pages)
+      tasks.push_back([&world, page, pages, asked](bool block) {
         Graphics& gr = Graphics::of(world);
-        if (gr.renderer && gr.codec && !page->texture && gr.sprites.decode(*page, *gr.renderer, *gr.codec)) ++gr.textureEpoch;
+        if (!gr.renderer || !gr.codec) return true;
+        if (!*asked) {
+          for (auto& p : *pages) gr.sprites.requestDecode(*p, *gr.renderer, gr.pictureLoader());
+          *asked = true;
+        }
+        if (page->texture) return true;
+        if (!gr.sprites.finishDecode(*page, *gr.renderer, *gr.codec, gr.pictureLoader(), block)) return false;
+        if (page->texture) ++gr.textureEpoch;
+        return true;
       });
   });
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
@@ -138,12 +154,33 @@ void InstallScreenDrawer(World& world) {
     }
     ts.setRenderer(g.renderer);
     RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
-    bool same = !g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous;
+    Renderer& r = *g.renderer;
+    const int sw = g.screenWidth, sh = g.screenHeight;
+    // A screen that keeps its pixels repaints only where this frame's draws differ from the last
+    // one's; a GPU's screen is drawn whole or not at all.
+    bool whole = g.forceRedraw || !r.keepsScreen() || g.previousEpoch == ~0ull;
+    std::vector<IntRect> areas;
+    if (!whole) {
+      areas = detail::ChangedAreas(g.previous, g.current, sw, sh);
+      areas.insert(areas.end(), g.standIns.begin(), g.standIns.end());
+      areas = detail::MergeAreas(areas, sw, sh);
+      // Mostly changed: one pass over the list is cheaper than one per area.
+      if (detail::AreaOf(areas) * 10 > static_cast<long long>(sw) * sh * 6) whole = true;
+    }
+    bool same = whole ? (!g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous) : areas.empty();
     if (same) {
       ++g.framesSkipped;
     } else {
-      g.renderer->setTarget(0);
-      g.current.execute(*g.renderer);
+      r.setTarget(0);
+      if (whole) {
+        g.current.execute(r);
+        g.repainted.assign(1, IntRect{0, 0, sw, sh});
+      } else {
+        g.current.executeIn(r, areas);
+        g.repainted = std::move(areas);
+        ++g.framesPartial;
+      }
+      r.takeStandIns(g.standIns);
       std::swap(g.current, g.previous);
       g.previousEpoch = g.textureEpoch;
       g.forceRedraw = false;

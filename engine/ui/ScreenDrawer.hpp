@@ -2,7 +2,8 @@
 // The frame's last phase: lay out the canvases, record every camera (by depth) and then every
 // canvas (by sortingOrder) into a draw list, and draw it only when it differs from the last one
 // (or a texture changed, or the window asked). A still screen therefore costs a walk and a
-// comparison, and the host does not present.
+// comparison, and the host does not present. On a screen that keeps its pixels (the software
+// renderer) only the areas whose draws changed are repainted, from the whole list clipped to them.
 #include <optional>
 
 #include "engine/platform/Image.hpp"

@@ -3,6 +3,9 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -38,19 +41,32 @@ std::string encode(const std::u32string& s) {
   return out;
 }
 
+// Font files by name: the font folders are walked once per process, however many worlds and
+// faces ask.
 std::string findFont(const std::string& file) {
-  std::vector<std::filesystem::path> roots;
-  if (const char* env = std::getenv("VESTORA_FONT_DIR")) roots.emplace_back(env);
-  roots.emplace_back("/usr/share/fonts");
-  roots.emplace_back("/usr/local/share/fonts");
-  for (auto& root : roots) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) continue;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec))
-      if (it->path().filename() == file) return it->path().string();
+  static std::mutex mutex;
+  static std::map<std::string, std::string> found;
+  static bool scanned = false;
+  std::lock_guard lock(mutex);
+  if (!scanned) {
+    scanned = true;
+    std::vector<std::filesystem::path> roots;
+    if (const char* env = std::getenv("VESTORA_FONT_DIR")) roots.emplace_back(env);
+    roots.emplace_back("/usr/share/fonts");
+    roots.emplace_back("/usr/local/share/fonts");
+    for (auto& root : roots) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(root, ec)) continue;
+      for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+           it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 4 && (name.ends_with(".ttf") || name.ends_with(".ttc") || name.ends_with(".otf")))
+          found.try_emplace(name, it->path().string());  // the first root wins, as before
+      }
+    }
   }
-  return {};
+  auto it = found.find(file);
+  return it == found.end() ? std::string() : it->second;
 }
 
 void blendWhite(eng::Image& dst, const eng::Image& src, int ox, int oy) {
@@ -152,21 +168,13 @@ bool TextSystem::locate() {
   thai.boldPath = findFont("NotoSansThai-Bold.ttf");
   std::string cjk = need("NotoSansCJK-Regular.ttc", "fonts-noto-cjk");
   std::string cjkBold = findFont("NotoSansCJK-Bold.ttc");
-  // The collection's faces, found by their own family names (JP, KR, SC, TC are 0..3 in Debian's).
+  // The collection's faces (JP, KR, SC, TC are 0..3 in Debian's); which is which is read from the
+  // file when a text first needs one of them (see cjkIndices): the file is large.
   Face cjkFaces[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
   for (int i = 0; i < 4; ++i) {
     files_[int(cjkFaces[i])] = {cjk, cjkBold, i, i};
   }
-  if (!cjk.empty()) {
-    for (int index = 0; index < 10; ++index) {
-      FontId probe = renderer_->openFont(cjk, index, 16, nullptr);
-      if (!probe) break;
-      std::string family = renderer_->fontFamily(probe);
-      renderer_->closeFont(probe);
-      for (Face f : cjkFaces)
-        if (family == kFaceNames[int(f)]) files_[int(f)].index = files_[int(f)].boldIndex = index;
-    }
-  }
+  cjkChecked_ = cjk.empty();
   if (!problems.empty()) {
     std::string list;
     for (auto& p : problems) list += (list.empty() ? "" : ", ") + p;
@@ -179,10 +187,44 @@ bool TextSystem::locate() {
 
 bool TextSystem::available() { return locate(); }
 
+// The collection's face index of each CJK family, found by the faces' own family names; read
+// once per file and process.
+std::array<int, 4> TextSystem::cjkIndices(const std::string& file) {
+  static std::mutex mutex;
+  static std::map<std::string, std::array<int, 4>> known;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = known.find(file); it != known.end()) return it->second;
+  }
+  std::array<int, 4> out{0, 1, 2, 3};  // JP, KR, SC, TC
+  const Face order[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
+  int found = 0;
+  for (int index = 0; index < 10 && found < 4; ++index) {
+    FontId probe = renderer_->openFont(file, index, 16, nullptr);
+    if (!probe) break;
+    std::string family = renderer_->fontFamily(probe);
+    renderer_->closeFont(probe);
+    for (int k = 0; k < 4; ++k)
+      if (family == kFaceNames[int(order[k])]) {
+        out[k] = index;
+        ++found;
+      }
+  }
+  std::lock_guard lock(mutex);
+  known[file] = out;
+  return out;
+}
+
 FontId TextSystem::font(Face f, int px, bool bold) {
   if (!locate()) return 0;
   auto key = std::make_tuple(int(f), px, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (f >= Face::CjkJp && !cjkChecked_) {
+    cjkChecked_ = true;
+    const Face order[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
+    std::array<int, 4> idx = cjkIndices(files_[int(Face::CjkJp)].path);
+    for (int k = 0; k < 4; ++k) files_[int(order[k])].index = files_[int(order[k])].boldIndex = idx[k];
+  }
   const FaceFile& ff = files_[int(f)];
   bool useBold = bold && !ff.boldPath.empty();
   const std::string& path = useBold ? ff.boldPath : ff.path;

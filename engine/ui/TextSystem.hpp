@@ -7,6 +7,7 @@
 //   th                     Noto Sans Thai, shaped by HarfBuzz with the script "Thai"
 // Every stack ends with all other faces, so a Korean name in an English screen still shows.
 // The game sets the language: TextSystem::setLanguage("kr").
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +113,7 @@ class TextSystem {
   FontId font(Face f, int px, bool bold);
   bool provides(Face f, char32_t cp);
   bool locate();
+  std::array<int, 4> cjkIndices(const std::string& file);
   Measured layout(const TextRequest& r, int px);
   int measureRun(const Run& run, int px, bool bold);
   int measureLine(const std::u32string& line, int px, bool bold);
@@ -120,6 +122,7 @@ class TextSystem {
   std::string lang_ = "en";
   std::vector<Face> stack_ = stack("en");
   bool located_ = false, locateOk_ = false;
+  bool cjkChecked_ = false;  // the CJK collection's face indices were read
   std::string error_;
   FaceFile files_[static_cast<int>(Face::Count)];
   std::map<std::tuple<int, int, bool>, FontId> fonts_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,7 +16,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <sstream>
 #include <system_error>
 #include <variant>
@@ -37,8 +39,10 @@ constexpr const char* kUsage =
     "                                text in double quotes with \\t \\n \\\" \\\\ escapes)\n"
     "  get KEY                       the value alone\n"
     "  set KEY int|float|text VALUE  write one key and save\n"
-    "  export FILE                   write every key with its kind to a JSON file\n"
-    "  import FILE                   check a JSON file from export, then set every key in it\n"
+    "  export FILE [--allow-empty]   write every key with its kind to a JSON file (refused for a\n"
+    "                                missing, damaged or empty store unless --allow-empty)\n"
+    "  import FILE                   check a JSON file from export (at most 64 MiB), then set\n"
+    "                                every key in it\n"
     "exit status: 0 done, 1 the store or a file could not be used, 2 bad usage or bad input\n";
 
 constexpr const char* kFormatName = "vestora-prefs";
@@ -102,8 +106,50 @@ std::string PlainValue(const StoreValue& v) {
 
 // ---- strict value parsing -------------------------------------------------------------
 
+bool IsValidJsonText(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;  // not UTF-8
+  }
+}
+
+// A float given as decimal text, by `set` and by `import` alike: read as the nearest double,
+// then rounded to a float. Refused when it is beyond a float's range or so small that it would
+// read back as 0.
+std::optional<float> FloatFromText(const std::string& text, std::string& error) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  double d = 0;
+  auto [ptr, ec] = std::from_chars(first, last, d);
+  if (ec == std::errc::result_out_of_range) {
+    error = "\"" + text + "\" is outside the range of a 32-bit float";
+    return std::nullopt;
+  }
+  if (ec != std::errc() || ptr != last || text.empty() || !std::isfinite(d)) {
+    error = "\"" + text + "\" is not a finite float (such as 1.5, -0.25 or 2e3)";
+    return std::nullopt;
+  }
+  // Halfway between the largest float and the next power of two: beyond it rounding gives infinity.
+  if (std::fabs(d) >= 0x1.ffffffp+127) {
+    error = "\"" + text + "\" is outside the range of a 32-bit float";
+    return std::nullopt;
+  }
+  float f = static_cast<float>(d);
+  if (f == 0 && d != 0) {
+    error = "\"" + text + "\" is too small for a 32-bit float (it would be stored as 0)";
+    return std::nullopt;
+  }
+  return f;
+}
+
 std::optional<StoreValue> ParseValue(const std::string& kind, const std::string& text, std::string& error) {
-  if (kind == "text") return StoreValue{text};
+  if (kind == "text") {
+    if (IsValidJsonText(text)) return StoreValue{text};
+    error = "the text is not UTF-8 (an export could not hold it)";
+    return std::nullopt;
+  }
   const char* first = text.data();
   const char* last = text.data() + text.size();
   if (kind == "int") {
@@ -119,15 +165,7 @@ std::optional<StoreValue> ParseValue(const std::string& kind, const std::string&
     return std::nullopt;
   }
   if (kind == "float") {
-    float f = 0;
-    auto [ptr, ec] = std::from_chars(first, last, f);
-    if (ec == std::errc::result_out_of_range) {
-      error = "\"" + text + "\" is outside the range of a 32-bit float";
-    } else if (ec != std::errc() || ptr != last || text.empty() || !std::isfinite(f)) {
-      error = "\"" + text + "\" is not a finite float (such as 1.5, -0.25 or 2e3)";
-    } else {
-      return StoreValue{f};
-    }
+    if (std::optional<float> f = FloatFromText(text, error)) return StoreValue{*f};
     return std::nullopt;
   }
   error = "unknown kind \"" + kind + "\" (int, float or text)";
@@ -146,15 +184,6 @@ nlohmann::ordered_json FloatToJson(float f) {
   std::from_chars(shortest.data(), shortest.data() + shortest.size(), d);
   if (!(std::fabs(d) <= std::numeric_limits<float>::max()) || static_cast<float>(d) != f) d = f;
   return d;
-}
-
-bool IsValidJsonText(const std::string& s) {
-  try {
-    (void)nlohmann::json(s).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;  // not UTF-8
-  }
 }
 
 bool WriteFileAtomically(const fs::path& target, const std::string& data, std::string& error) {
@@ -201,28 +230,64 @@ struct ImportProblems {
   void add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// nlohmann keeps the last of two equal member names silently; a backup with a key given
-// twice is a mistake worth naming.
-struct DuplicateFinder {
+// A first pass over the text with nlohmann's SAX interface, in linear time (a DOM parse with
+// a callback walks the whole parent object at the end of every child). It names members given
+// twice, which a DOM parse would keep the last of silently, and keeps the text of every float
+// under "keys", so that import reads it exactly as `set` reads its argument.
+struct ImportScanner : nlohmann::json_sax<nlohmann::json> {
   struct Level {
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     std::string current;
   };
   std::vector<Level> levels;
   ImportProblems* problems;
+  std::unordered_map<std::string, std::string> floatTexts;  // key -> the text of its float
 
-  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    if (event == E::object_start || event == E::array_start) levels.emplace_back();
-    if ((event == E::object_end || event == E::array_end) && !levels.empty()) levels.pop_back();
-    if (event == E::key && !levels.empty()) {
-      std::string name = parsed.get<std::string>();
-      levels.back().current = name;
-      if (!levels.back().seen.insert(name).second) problems->add(Describe(name));
-    }
+  explicit ImportScanner(ImportProblems* p) : problems(p) {}
+
+  bool start_object(std::size_t) override {
+    levels.emplace_back();
     return true;
   }
+  bool end_object() override {
+    levels.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    levels.emplace_back();
+    return true;
+  }
+  bool end_array() override {
+    levels.pop_back();
+    return true;
+  }
+  bool key(string_t& name) override {
+    levels.back().current = name;
+    if (!levels.back().seen.insert(name).second) problems->add(Describe(name));
+    return true;
+  }
+  bool number_float(number_float_t, const string_t& text) override {
+    if (InKindOf("float")) floatTexts[levels[1].current] = text;
+    return true;
+  }
+  bool number_integer(number_integer_t v) override {
+    if (InKindOf("float")) floatTexts[levels[1].current] = std::to_string(v);
+    return true;
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (InKindOf("float")) floatTexts[levels[1].current] = std::to_string(v);
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
+  // The value of {"keys": {KEY: {KIND: value}}}.
+  bool InKindOf(const char* kind) const {
+    return levels.size() == 3 && levels[0].current == "keys" && levels[2].current == kind;
+  }
   std::string Describe(const std::string& name) const {
     if (levels.size() == 2 && levels[0].current == "keys") return "key \"" + name + "\": given twice";
     if (levels.size() == 3 && levels[0].current == "keys") {
@@ -232,7 +297,8 @@ struct DuplicateFinder {
   }
 };
 
-std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::json& v, ImportProblems& problems) {
+std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::json& v, const ImportScanner& scan,
+                                      ImportProblems& problems) {
   std::string where = "key \"" + Escape(key) + "\": ";
   if (!v.is_object() || v.size() != 1) {
     problems.add(where + "expected one kind and its value, such as {\"int\": 5}, {\"float\": 1.5} or "
@@ -259,9 +325,12 @@ std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::js
       if (s == "inf") return StoreValue{std::numeric_limits<float>::infinity()};
       if (s == "-inf") return StoreValue{-std::numeric_limits<float>::infinity()};
     } else if (value.is_number()) {
-      double d = value.get<double>();
-      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-        return StoreValue{static_cast<float>(d)};
+      auto text = scan.floatTexts.find(key);
+      std::string error;
+      if (text != scan.floatTexts.end()) {
+        if (std::optional<float> f = FloatFromText(text->second, error)) return StoreValue{*f};
+        problems.add(where + "float value " + error);
+        return std::nullopt;
       }
     }
     problems.add(where + "float value " + value.dump() + " is not a number within the range of a 32-bit float");
@@ -279,13 +348,14 @@ std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::js
 std::vector<std::pair<std::string, StoreValue>> CheckImport(const std::string& text, ImportProblems& problems) {
   std::vector<std::pair<std::string, StoreValue>> result;
   nlohmann::json doc;
-  DuplicateFinder duplicates{{}, &problems};
+  ImportScanner scan(&problems);
   try {
-    doc = nlohmann::json::parse(text, std::ref(duplicates));
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     problems.add(std::string("not valid JSON: ") + e.what());
     return result;
   }
+  nlohmann::json::sax_parse(text, &scan);
   if (!doc.is_object()) {
     problems.add("expected an object with \"format\", \"version\" and \"keys\"");
     return result;
@@ -304,23 +374,53 @@ std::vector<std::pair<std::string, StoreValue>> CheckImport(const std::string& t
     return result;
   }
   for (const auto& [key, value] : doc["keys"].items()) {
-    if (auto v = ImportValue(key, value, problems)) result.emplace_back(key, std::move(*v));
+    if (auto v = ImportValue(key, value, scan, problems)) result.emplace_back(key, std::move(*v));
   }
   return result;
 }
 
 // ---- the commands ---------------------------------------------------------------------
 
+// Why `target` must not receive an export (empty when it may): the store's own files, links
+// and anything that is not a plain file are refused, so a backup never replaces what it saves.
+std::string ExportTargetProblem(const fs::path& target, const fs::path& storeFile) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(target, ec);
+  if (ec || !fs::exists(st)) {
+    // A new file: refuse only a name that is the store's (its folder may hold links).
+    fs::path canonical = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      if (canonical == fs::weakly_canonical(fs::absolute(storeFile.string() + suffix, ec), ec)) return "the store itself";
+    }
+    return "";
+  }
+  if (fs::is_symlink(st)) return "a symbolic link";
+  if (fs::is_directory(st)) return "a folder";
+  if (!fs::is_regular_file(st)) return "a special file";
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    if (fs::equivalent(target, storeFile.string() + suffix, ec)) return "the store itself";
+  }
+  return "";
+}
+
 class Command {
  public:
   Command(const fs::path& dataDir, std::ostream& out, std::ostream& err) : dataDir_(dataDir), out_(out), err_(err) {}
 
-  int Run(const std::vector<std::string>& a) {
+  int Run(std::vector<std::string> a) {
     if (a.size() == 1 && a[0] == "list") return List();
     if (a.size() == 2 && a[0] == "get") return Get(a[1]);
     if (a.size() == 4 && a[0] == "set") return Set(a[1], a[2], a[3]);
-    if (a.size() == 2 && a[0] == "export") return Export(a[1]);
-    if (a.size() == 2 && a[0] == "import") return Import(a[1]);
+    if (!a.empty() && a[0] == "export") {
+      PrefsExportOptions options;
+      auto flag = std::find(a.begin() + 1, a.end(), "--allow-empty");
+      if (flag != a.end()) {
+        options.allowEmpty = true;
+        a.erase(flag);
+      }
+      if (a.size() == 2) return Export(a[1], options);
+    }
+    if (a.size() == 2 && a[0] == "import") return Import(a[1], PrefsImportOptions{});
     if (a.size() == 1 && (a[0] == "help" || a[0] == "--help" || a[0] == "-h")) {
       out_ << kUsage;
       return kOk;
@@ -336,7 +436,6 @@ class Command {
     return kBadInput;
   }
 
- private:
   // Opens the store; reports a file set aside at open, and refuses to work on a store that
   // only lives in memory (a listing would show nothing, a write would be lost).
   eng::SqliteStore* OpenStore() {
@@ -351,9 +450,36 @@ class Command {
     return &*store_;
   }
 
+  // For the commands that only read: a store that is not there is not created (the data folder
+  // is likely mistyped), and one found damaged is set aside and reported as a failure.
+  enum class Found { Store, Missing, Damaged, Failed };
+  Found OpenExistingStore(eng::SqliteStore*& store) {
+    store = nullptr;
+    std::error_code ec;
+    if (!fs::exists(eng::StoreFilePath(dataDir_), ec)) return Found::Missing;
+    store = OpenStore();
+    if (!store) return Found::Failed;
+    if (store->SetAsidePath()) {
+      err_ << "prefs: the store " << store->File().string() << " could not be read; it was set aside as "
+           << store->SetAsidePath()->string() << "\n";
+      return Found::Damaged;
+    }
+    return Found::Store;
+  }
+
+  std::string MissingStore() const {
+    return "no saved progress in " + dataDir_.string() + " (no " + eng::StoreFilePath(dataDir_).filename().string() +
+           "; is --data-dir right?)";
+  }
+
   int List() {
-    eng::SqliteStore* store = OpenStore();
-    if (!store) return kFailed;
+    eng::SqliteStore* store = nullptr;
+    switch (OpenExistingStore(store)) {
+      case Found::Missing: err_ << "prefs: " << MissingStore() << "\n"; return kFailed;
+      case Found::Damaged:
+      case Found::Failed: return kFailed;
+      case Found::Store: break;
+    }
     for (const eng::StoreEntry& e : store->Entries()) {
       out_ << Escape(e.key) << '\t' << KindName(e.kind()) << '\t' << ListValue(e.value) << '\n';
     }
@@ -361,8 +487,13 @@ class Command {
   }
 
   int Get(const std::string& key) {
-    eng::SqliteStore* store = OpenStore();
-    if (!store) return kFailed;
+    eng::SqliteStore* store = nullptr;
+    switch (OpenExistingStore(store)) {
+      case Found::Missing: err_ << "prefs: no key \"" << Escape(key) << "\": " << MissingStore() << "\n"; return kFailed;
+      case Found::Damaged:
+      case Found::Failed: return kFailed;
+      case Found::Store: break;
+    }
     auto entry = store->Entry(key);
     if (!entry) {
       err_ << "prefs: no key \"" << Escape(key) << "\"\n";
@@ -374,6 +505,10 @@ class Command {
 
   int Set(const std::string& key, const std::string& kind, const std::string& text) {
     std::string error;
+    if (!IsValidJsonText(key)) {
+      err_ << "prefs: set " << Escape(key) << ": the key is not UTF-8 (an export could not hold it); nothing changed\n";
+      return kBadInput;
+    }
     std::optional<StoreValue> value = ParseValue(kind, text, error);
     if (!value) {
       err_ << "prefs: set " << Escape(key) << ": " << error << "; nothing changed\n";
@@ -393,11 +528,36 @@ class Command {
     return kOk;
   }
 
-  int Export(const fs::path& file) {
-    eng::SqliteStore* store = OpenStore();
-    if (!store) return kFailed;
+  int Export(const fs::path& file, const PrefsExportOptions& options) {
+    if (std::string problem = ExportTargetProblem(file, eng::StoreFilePath(dataDir_)); !problem.empty()) {
+      err_ << "prefs: export: not exporting onto " << file.string() << ": it is " << problem << "\n";
+      return kFailed;
+    }
+    constexpr const char* kForce = "; nothing written (--allow-empty writes the export anyway)\n";
+    eng::SqliteStore* store = nullptr;
+    switch (OpenExistingStore(store)) {
+      case Found::Missing:
+        if (!options.allowEmpty) {
+          err_ << "prefs: export: " << MissingStore() << kForce;
+          return kFailed;
+        }
+        break;
+      case Found::Damaged:
+        if (!options.allowEmpty) {
+          err_ << "prefs: export: the store could not be read" << kForce;
+          return kFailed;
+        }
+        break;
+      case Found::Failed: return kFailed;
+      case Found::Store:
+        if (store->Entries().empty() && !options.allowEmpty) {
+          err_ << "prefs: export: the store " << store->File().string() << " holds no keys" << kForce;
+          return kFailed;
+        }
+        break;
+    }
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
-    std::vector<eng::StoreEntry> entries = store->Entries();
+    std::vector<eng::StoreEntry> entries = store ? store->Entries() : std::vector<eng::StoreEntry>{};
     for (const eng::StoreEntry& e : entries) {
       if (!IsValidJsonText(e.key)) {
         err_ << "prefs: export: key \"" << Escape(e.key) << "\" is not UTF-8 text; nothing written\n";
@@ -429,16 +589,25 @@ class Command {
     return kOk;
   }
 
-  int Import(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-      err_ << "prefs: import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+  int Import(const fs::path& file, const PrefsImportOptions& options) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+      err_ << "prefs: import: " << file.string() << " is a folder, not an export file; nothing changed\n";
       return kFailed;
     }
+    std::string text;
+    switch (ReadAtMost(file, options.maxBytes, text)) {
+      case Read::Ok: break;
+      case Read::Failed:
+        err_ << "prefs: import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+        return kFailed;
+      case Read::TooLarge:
+        err_ << "prefs: import: " << file.string() << " is larger than " << (options.maxBytes >> 20)
+             << " MiB, far more than any export of this game; nothing changed\n";
+        return kBadInput;
+    }
     ImportProblems problems;
-    auto values = CheckImport(text.str(), problems);
+    auto values = CheckImport(text, problems);
     if (!problems.lines.empty()) {
       constexpr size_t kShown = 20;
       for (size_t i = 0; i < problems.lines.size() && i < kShown; ++i) {
@@ -459,12 +628,26 @@ class Command {
     return kOk;
   }
 
+  // Reads the file (a pipe too) without ever holding more than `limit` bytes of it.
+  enum class Read { Ok, Failed, TooLarge };
+  static Read ReadAtMost(const fs::path& file, std::uintmax_t limit, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return Read::Failed;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+      text.append(buf, static_cast<size_t>(in.gcount()));
+      if (text.size() > limit) return Read::TooLarge;
+    }
+    return in.bad() ? Read::Failed : Read::Ok;
+  }
+
   static void Apply(eng::Store& store, const std::string& key, const StoreValue& value) {
     if (const int32_t* n = std::get_if<int32_t>(&value)) store.SetInt(key, *n);
     else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
     else store.SetString(key, std::get<std::string>(value));
   }
 
+ private:
   fs::path dataDir_;
   std::ostream& out_;
   std::ostream& err_;
@@ -476,6 +659,16 @@ class Command {
 int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
                     std::ostream& err) {
   return Command(dataDir, out, err).Run(args);
+}
+
+int ExportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsExportOptions& options, std::ostream& out,
+                std::ostream& err) {
+  return Command(dataDir, out, err).Export(file, options);
+}
+
+int ImportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsImportOptions& options, std::ostream& out,
+                std::ostream& err) {
+  return Command(dataDir, out, err).Import(file, options);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // `vestora prefs list | get KEY | set KEY int|float|text VALUE | export FILE | import FILE`:
 // reads and writes the store from the command line (backups for players, fixtures for tests).
 // Exit status: 0 done, 1 the store or a file could not be used, 2 bad usage or bad input.
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -12,5 +13,22 @@ namespace game {
 // args are the words after "prefs"; the store is the one in dataDir.
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
                     std::ostream& err);
+
+// `prefs export FILE [--allow-empty]`: an export never replaces a backup with nothing, so a
+// store that is missing (a mistyped --data-dir), damaged or empty is refused unless allowEmpty.
+// The store's own files, links and special files are never written to.
+struct PrefsExportOptions {
+  bool allowEmpty = false;
+};
+int ExportPrefs(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                const PrefsExportOptions& options, std::ostream& out, std::ostream& err);
+
+// `prefs import FILE`: the whole file is checked before anything is set; a file larger than
+// maxBytes is refused unread.
+struct PrefsImportOptions {
+  std::uintmax_t maxBytes = std::uintmax_t{64} << 20;
+};
+int ImportPrefs(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                const PrefsImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/foundation/Util.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -18,8 +21,11 @@ int Util::read(const char* op, const char* key, int def) {
 
 int Util::change(const char* op, const char* key, int def, int64_t delta) {
   int balance = read(op, key, def);
-  // 32-bit like the stored value; a balance past the range wraps as the store's integer would.
-  int result = static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(balance) + delta));
+  // A balance is a 32-bit value: it stops at either end of that range instead of wrapping round
+  // (a reward on top of a huge balance must not turn it negative).
+  int result = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(balance) + delta,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
   if (!eng::Prefs::Available()) {
     eng::log::error("Util", op, ": the store cannot be written");
     return result;

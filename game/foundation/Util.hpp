@@ -2,7 +2,8 @@
 // The wallet: the one place that reads and changes the player's balances, and the number
 // and time formatters every screen shows them with. No cache: every read goes to the store,
 // every change is written and saved at once. The wallet never refuses a change; screens
-// check what the player can afford before they call it.
+// check what the player can afford before they call it. A balance may go below zero, but it
+// stops at the ends of the 32-bit range instead of wrapping round.
 #include <cstdint>
 #include <string>
 

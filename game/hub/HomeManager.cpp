@@ -147,7 +147,8 @@ void HomeManager::showCoins(int coins) {
 
 void HomeManager::setAttendanceRewardCount() {
   isRewardable = true;
-  const int32_t last = StampDay(lastDayTime);
+  // No stamp yet is an earlier day, even on a device whose clock is before the default stamp.
+  const int32_t last = eng::Prefs::HasKey(kLastDayKey) ? StampDay(lastDayTime) : 0;
   const int32_t now = StampDay(today);
   const std::string countKey = kCountKeyPrefix + today;
   if (last < now) {  // a new day, and every first start

@@ -1,7 +1,9 @@
 #include "game/hub/MainManager.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
 #include "engine/platform/Host.hpp"
+#include "engine/platform/Store.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Graphics.hpp"
 #include "game/foundation/Language.hpp"
@@ -10,6 +12,7 @@
 #include "game/hub/GameManager.hpp"
 #include "game/hub/internal/HubSupport.hpp"
 #include "game/hub/internal/HubTexts.hpp"
+#include "game/hub/internal/StoreNoticeTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -68,6 +71,8 @@ void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
   t.field("txtPermissionContent", &MainManager::txtPermissionContent);
   t.field("txtPermissionOK", &MainManager::txtPermissionOK);
   t.field("imgMusicSwitch", &MainManager::imgMusicSwitch).field("PopupExit", &MainManager::PopupExit);
+  t.field("PopupStore", &MainManager::PopupStore).field("txtStoreTitle", &MainManager::txtStoreTitle);
+  t.field("txtStoreContent", &MainManager::txtStoreContent).field("txtStoreOK", &MainManager::txtStoreOK);
   t.field("musicOnSprite", &MainManager::musicOnSprite).field("musicOffSprite", &MainManager::musicOffSprite);
   t.op("ChangeSoundOption", &MainManager::ChangeSoundOption);
   t.op("OpenLink", &MainManager::OpenLink);
@@ -79,6 +84,12 @@ void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
 // ---------------------------------------------------------------- lifecycle
 
 void MainManager::Awake() {
+  // A store that cannot be read now looks like a first start: the grant waits until it can be.
+  eng::World* world = eng::World::currentOrNull();
+  if (world && world->store && world->store->Notice().kind == eng::StoreNotice::Kind::CannotOpen) {
+    eng::log::info("MainManager", "the saved progress cannot be read: no first-start grant now");
+    return;
+  }
   if (Util::GrantFirstStartCurrencies()) eng::log::info("MainManager", "first start: currencies granted");
 }
 
@@ -92,6 +103,7 @@ void MainManager::Start() {
   if (auto* sound = SoundManager::instance()) sound->SetSoundSettings();
   eng::Prefs::SetInt("CharSlot0", 1);
   eng::Prefs::Save();
+  ShowStoreNotice();
 }
 
 bool MainManager::CloseByBackKey() {
@@ -118,6 +130,40 @@ void MainManager::OpenLink3() { hub::OpenSiblingApp(2); }
 void MainManager::OpenLink4() { hub::OpenSiblingApp(3); }
 
 void MainManager::goHome() { Navigation::GoThroughLoading(kSceneHome); }
+
+namespace {
+// A file set aside is told once a run; a store that cannot be read at every title start.
+struct StoreNoticeShown {
+  bool setAside = false;
+};
+}  // namespace
+
+bool MainManager::ShowStoreNotice() {
+  eng::World* world = eng::World::currentOrNull();
+  if (!world || !world->store || !PopupStore) return false;
+  const eng::StoreNotice notice = world->store->Notice();
+  if (notice.kind == eng::StoreNotice::Kind::None) return false;
+  StoreNoticeShown& shown = world->module<StoreNoticeShown>();
+  if (notice.kind == eng::StoreNotice::Kind::SetAside) {
+    if (shown.setAside) return false;
+    shown.setAside = true;
+  }
+  const hub::StoreNoticeTexts& t = hub::StoreNoticeTextsFor(playLang);
+  std::string content;
+  if (notice.kind == eng::StoreNotice::Kind::CannotOpen) {
+    content = t.cannotOpen;
+  } else {
+    content = notice.recoveredKeys > 0 ? t.recovered : t.setAside;
+    if (auto at = content.find("{n}"); at != std::string::npos) content.replace(at, 3, std::to_string(notice.recoveredKeys));
+    // The file's name, then its folder: a player who wants it back needs both.
+    content += "\n" + notice.keptAs.filename().string() + "\n" + notice.keptAs.parent_path().string();
+  }
+  hub::SetText(txtStoreTitle, std::string(t.title));
+  hub::SetText(txtStoreContent, content);
+  hub::SetText(txtStoreOK, std::string(t.ok));
+  OpenPopup(PopupStore.get());
+  return true;
+}
 
 void MainManager::showMusicSwitch(const std::string& sprite) {
   if (!imgMusicSwitch) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The title menu of the "Intro" scene: the one-time currency grant of the very first start,
-// the sound button, the links to the four sibling apps, the start button that leads home
+// the word about saved progress that was damaged or cannot be loaded, the sound button, the links to the four sibling apps, the start button that leads home
 // through the loading screen, and the exit popup the back key opens.
 //
 // Index: fields; lifecycle; operations (popups, sound, links, start, quit); language.
@@ -23,6 +23,9 @@ class MainManager : public ScreenController<MainManager> {
   eng::Ref<eng::ui::Text> txtPermissionTitle, txtPermissionContent, txtPermissionOK;
   eng::Ref<eng::ui::Image> imgMusicSwitch;  // the sound button; the sound service sets its picture
   eng::Ref<eng::GameObject> PopupExit;  // the common popup state (CurrentPopup, isOpenPopup) is the screen's
+  // The notice about the saved progress, shown at the start when the store has one.
+  eng::Ref<eng::GameObject> PopupStore;
+  eng::Ref<eng::ui::Text> txtStoreTitle, txtStoreContent, txtStoreOK;
 
   // --- settings: the sound button's pictures when the sound service names none
   std::string musicOnSprite = "ui/buttons/round_sound_on";
@@ -39,6 +42,8 @@ class MainManager : public ScreenController<MainManager> {
   void OpenLink4();
   void goHome();
   void setLanguage();
+  // Opens the saved-progress notice when the store has one to give; true when it did.
+  bool ShowStoreNotice();
 
  protected:
   void Awake() override;

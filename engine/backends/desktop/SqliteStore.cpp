@@ -8,7 +8,9 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
+#include "engine/backends/desktop/internal/StoreRecovery.hpp"
 #include "engine/backends/desktop/internal/WalCheckpointer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/internal/StoreValues.hpp"
@@ -100,17 +102,36 @@ struct SqliteStore::Impl {
 
   std::optional<std::string> notice;
   std::optional<fs::path> setAside;
+  size_t recovered = 0;
   std::string openError;  // why the file is not open, for the save failure line
+  // Set when the file was opened after the start: its values then replace those written in
+  // the meantime, which were written without knowing them (a first start's grant, say).
+  bool fileWins = false;
+  // Cleared when the file turned out to be a store of another version: not ours to read.
+  bool recoverable = true;
 
   void Open(bool logFailure = true);
   Opened TryOpen(std::string& why);
   Opened CheckSchema(std::string& why, bool& fresh);
   Opened LoadAll(std::string& why);
   bool SetAside(const std::string& why);
+  void AdoptRecovered(std::vector<internal::StoreRow> rows);
   void Close();
   bool Commit();
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   std::string Error() const { return db ? sqlite3_errmsg(db) : "no connection"; }
+
+  // Waits in steps of 50 us (SQLite's own handler sleeps a whole millisecond first): a save that
+  // meets the worker finishing a checkpoint goes on the moment the lock is free.
+  std::chrono::steady_clock::time_point busySince;
+  static int OnBusy(void* self, int count) {
+    auto* impl = static_cast<Impl*>(self);
+    auto now = std::chrono::steady_clock::now();
+    if (count == 0) impl->busySince = now;
+    if (now - impl->busySince >= impl->options.busyTimeout) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return 1;
+  }
 
   static int OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
     auto* impl = static_cast<Impl*>(self);
@@ -121,10 +142,13 @@ struct SqliteStore::Impl {
 
 void SqliteStore::Impl::Open(bool logFailure) {
   std::string why;
+  recoverable = true;
   Opened result = TryOpen(why);
+  std::vector<internal::StoreRow> rows;
   if (result == Opened::Invalid) {
     Close();
     if (SetAside(why)) {
+      if (recoverable) rows = internal::RecoverRows(*setAside);
       why.clear();
       result = TryOpen(why);
       // A fresh file that still fails is not the old file's fault: leave it for a retry.
@@ -136,10 +160,13 @@ void SqliteStore::Impl::Open(bool logFailure) {
   }
   if (result == Opened::Yes) {
     openError.clear();
+    fileWins = false;
+    if (setAside) AdoptRecovered(std::move(rows));
     return;
   }
   Close();
   openError = why;
+  fileWins = true;
   if (logFailure) {
     log::error("store", "cannot open ", file.string(), ": ", why, "; keeping changes in memory until it opens");
   }
@@ -159,7 +186,16 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
     return Classify(rc, false);
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+  sqlite3_busy_handler(db, &Impl::OnBusy, this);
+  // Until the file has passed its checks, closing must not fold a -wal found beside it into it:
+  // a file set aside is kept exactly as it was found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // SQLite quietly opens a write-protected file for reading only; every save would then fail
+  // while the game showed the progress as if it could keep it.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    return Opened::Failed;
+  }
 
   // Everything is checked before the first write, so a file set aside stays as it was found.
   bool fresh = false;
@@ -208,6 +244,10 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
       return Classify(rc, false);
     }
   }
+  // Past a checkpoint that copied everything back, the next commit rewrites the log from its
+  // start and cuts the file down to this size.
+  Exec("PRAGMA journal_size_limit=131072");
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // Our own WAL hook replaces SQLite's automatic checkpoint: commits only tell the worker.
   checkpointer = std::make_unique<internal::WalCheckpointer>(file, options.checkpointPages, options.checkpointIdle);
   sqlite3_wal_hook(db, &Impl::OnWalCommit, this);
@@ -222,7 +262,7 @@ Opened SqliteStore::Impl::CheckSchema(std::string& why, bool& fresh) {
     int rc = q.prepareResult() == SQLITE_OK ? sqlite3_step(q.get()) : q.prepareResult();
     if (rc != SQLITE_ROW) {
       why = Error();
-      return Classify(rc, false);
+      return Classify(rc, true);  // a plain error here is a schema that does not parse
     }
     version = sqlite3_column_int(q.get(), 0);
     objects = sqlite3_column_int(q.get(), 1);
@@ -233,19 +273,22 @@ Opened SqliteStore::Impl::CheckSchema(std::string& why, bool& fresh) {
   }
   if (version > kSchemaVersion) {
     why = "written by a newer version of the game (schema " + std::to_string(version) + ")";
+    recoverable = false;
     return Opened::Invalid;
   }
   if (version != kSchemaVersion) {
     // Migrations from older schema versions go here, each in its own transaction.
     why = "unknown schema version " + std::to_string(version);
+    recoverable = false;
     return Opened::Invalid;
   }
 
   Statement check(db, "PRAGMA integrity_check(3)");
   int rc = check.prepareResult() == SQLITE_OK ? sqlite3_step(check.get()) : check.prepareResult();
   if (rc != SQLITE_ROW) {
-    why = Error();
-    return Classify(rc, false);
+    // An error rather than a report: a damaged table definition (a CHECK that cannot run).
+    why = "integrity check: " + Error();
+    return Classify(rc, true);
   }
   std::string first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (first != "ok") {
@@ -267,22 +310,13 @@ Opened SqliteStore::Impl::LoadAll(std::string& why) {
     sqlite3_stmt* s = rows.get();
     const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    int kind = sqlite3_column_int(s, 1);
-    int type = sqlite3_column_type(s, 2);
-    sqlite3_int64 number = sqlite3_column_int64(s, 2);
-    if (kind == kKindInt && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
-        number <= std::numeric_limits<int32_t>::max()) {
-      values.Load(std::move(key), static_cast<int32_t>(number));
-    } else if (kind == kKindFloat && type == SQLITE_INTEGER && number >= 0 &&
-               number <= std::numeric_limits<uint32_t>::max()) {
-      values.Load(std::move(key), std::bit_cast<float>(static_cast<uint32_t>(number)));
-    } else if (kind == kKindText && type == SQLITE_TEXT) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-      values.Load(std::move(key), std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2))));
-    } else {
+    std::optional<StoreValue> value = internal::RowValue(s);
+    if (!value) {
       why = "key \"" + key + "\" holds a value of no known kind";
       return Opened::Invalid;
     }
+    if (fileWins) values.LoadOver(std::move(key), std::move(*value));
+    else values.Load(std::move(key), std::move(*value));
   }
   if (rc != SQLITE_DONE) {
     why = Error();
@@ -316,6 +350,19 @@ bool SqliteStore::Impl::SetAside(const std::string& why) {
   notice = "Your saved progress could not be read. It was kept as " + target.filename().string() +
            " and a new save was started.";
   return true;
+}
+
+// The rows read back from the file set aside go into the fresh file at once. They replace
+// whatever was written before the file could be read (the same rule as for a late open).
+void SqliteStore::Impl::AdoptRecovered(std::vector<internal::StoreRow> rows) {
+  recovered = rows.size();
+  if (rows.empty()) return;
+  for (auto& [key, value] : rows) values.Put(key, std::move(value));
+  if (Commit()) values.MarkSaved();
+  log::warn("store", "read back ", recovered, recovered == 1 ? " value" : " values", " from ",
+             setAside->filename().string(), " into the fresh store");
+  notice = "Your saved progress was damaged. It was kept as " + setAside->filename().string() + "; " +
+           std::to_string(recovered) + (recovered == 1 ? " value was" : " values were") + " read back from it.";
 }
 
 void SqliteStore::Impl::Close() {
@@ -413,6 +460,17 @@ void SqliteStore::Checkpoint() {
 
 const std::optional<std::string>& SqliteStore::RecoveryNotice() const { return impl_->notice; }
 const std::optional<fs::path>& SqliteStore::SetAsidePath() const { return impl_->setAside; }
+StoreNotice SqliteStore::Notice() const {
+  StoreNotice n;
+  if (!impl_->db) {
+    n.kind = StoreNotice::Kind::CannotOpen;
+  } else if (impl_->setAside) {
+    n.kind = StoreNotice::Kind::SetAside;
+    n.keptAs = *impl_->setAside;
+    n.recoveredKeys = impl_->recovered;
+  }
+  return n;
+}
 bool SqliteStore::IsOpen() const { return impl_->db != nullptr; }
 const fs::path& SqliteStore::File() const { return impl_->file; }
 

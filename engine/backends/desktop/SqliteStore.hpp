@@ -18,7 +18,7 @@ class SqliteStore final : public Store {
  public:
   struct Options {
     // The worker checkpoints once this many WAL pages (4 KiB each) wait to be copied back...
-    int checkpointPages = 256;
+    int checkpointPages = 32;
     // ...or once no save came for this long (zero: only by size or Checkpoint()).
     std::chrono::milliseconds checkpointIdle{2000};
     // How long a save waits for another process writing the same file (the prefs command).
@@ -28,8 +28,11 @@ class SqliteStore final : public Store {
   };
 
   // Opens or creates the file (and its folder). A file that is not a valid store is
-  // moved aside under a time-stamped name and a fresh store is started. When the file
-  // cannot be opened at all, the store runs in memory and every Save() retries the open.
+  // moved aside under a time-stamped name, exactly as found with its -wal and -shm, and
+  // the values that can still be read from it are copied into a fresh store. When the file
+  // cannot be opened at all (held elsewhere, write-protected, a full disk), the store runs
+  // in memory and every Save() retries the open; once it opens, the file's values replace
+  // those written meanwhile, which were written without knowing them.
   explicit SqliteStore(std::filesystem::path file);
   SqliteStore(std::filesystem::path file, Options options);
   // Saves what is pending, stops the worker and closes the file.
@@ -48,11 +51,13 @@ class SqliteStore final : public Store {
   bool Save() override;
   std::vector<StoreEntry> Entries() const override;
   std::optional<StoreEntry> Entry(const std::string& key) const override;
+  StoreNotice Notice() const override;
 
   // Asks the worker for a checkpoint now (a scene load is a good moment); returns at once.
   void Checkpoint();
 
-  // Set when the file found at open was not a valid store: one line to show the player.
+  // Set when the file found at open was not a valid store: one line for the log and the
+  // command line (the game shows Notice() in the player's language).
   const std::optional<std::string>& RecoveryNotice() const;
   // Where that file was moved.
   const std::optional<std::filesystem::path>& SetAsidePath() const;

@@ -18,9 +18,12 @@ class MemoryStore final : public Store {
   bool Save() override;
   std::vector<StoreEntry> Entries() const override;
   std::optional<StoreEntry> Entry(const std::string& key) const override;
+  StoreNotice Notice() const override { return notice_; }
 
   // The next `count` calls of Save() fail, as on a full disk: changes stay pending.
   void FailNextSave(int count = 1) { failuresLeft_ = count; }
+  // What Notice() reports, as a damaged or unreadable file would make the real store say.
+  void SetNotice(StoreNotice notice) { notice_ = std::move(notice); }
   // Calls of Save(), failed ones included.
   int SaveCount() const { return saveCount_; }
   // True when a write happened after the last successful Save().
@@ -31,6 +34,7 @@ class MemoryStore final : public Store {
  private:
   internal::StoreValues values_;
   internal::StoreValues saved_;
+  StoreNotice notice_;
   int failuresLeft_ = 0;
   int saveCount_ = 0;
 };

@@ -106,7 +106,8 @@ class MixerOutput final : public audio_internal::Output {
   static int idx(PlayerId p) { return static_cast<int>(p); }
   static int mainVoice(int player) { return player * kVoicesPerPlayer; }
   static int groupTag(int player) { return player + 1; }
-  static Mix_Chunk* chunkOf(const AudioClip& clip) { return static_cast<MixClip*>(clip.data().get())->chunk; }
+  // A clip whose file could not be read has no samples: the mixer refuses it with a warning.
+  static Mix_Chunk* chunkOf(const AudioClip& clip) { return clip.data() ? static_cast<MixClip*>(clip.data().get())->chunk : nullptr; }
 
   double bytesPerSecond_ = 0;
   std::array<float, kPlayers * kVoicesPerPlayer> shotScale_{};

@@ -1,13 +1,16 @@
 #include "engine/backends/sdl2/SdlRenderer.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/ImageCodec.hpp"
 
 namespace eng {
 
@@ -16,24 +19,49 @@ namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;  // the software renderer's own: blits need no conversion
 constexpr size_t kScaledBudget = 96u << 20;            // bytes of pre-scaled copies kept
 constexpr uint64_t kScaledIdleFrames = 120;            // a copy not drawn for this long is dropped
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint32_t rgbOf(const Color& c) { return (uint32_t(byte(c.r)) << 16) | (uint32_t(byte(c.g)) << 8) | byte(c.b); }
 
-SDL_Surface* surfaceFromImage(const Image& image) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, kFormat);
-  if (!s) return nullptr;
-  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, kFormat,
-                    s->pixels, s->pitch);
-  return s;
+// ARGB8888 rows in memory: alpha is the high byte of each 32-bit pixel.
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * pitch);
+    Uint32 acc = 0xFF000000u;
+    for (int x = 0; x < w; ++x) acc &= row[x];
+    if ((acc & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
+// The blitter's own colour modulation, (c * m) / 255 per channel, so a baked copy draws the
+// same pixels as a modulated blit.
+void bakeTint(SDL_Surface* s, uint32_t tint) {
+  if (tint == kWhite) return;
+  Uint8 mod[3][256];
+  const Uint32 m[3] = {(tint >> 16) & 255, (tint >> 8) & 255, tint & 255};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) mod[c][v] = static_cast<Uint8>(v * m[c] / 255);
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = row[x];
+      row[x] = (p & 0xFF000000u) | (Uint32(mod[0][(p >> 16) & 255]) << 16) | (Uint32(mod[1][(p >> 8) & 255]) << 8) |
+               mod[2][p & 255];
+    }
+  }
 }
 
 // Halves while far too big (a box filter), then one bilinear step: downscaled art stays smooth.
+// The same size is a plain copy.
 SDL_Surface* stretch(SDL_Surface* src, const SDL_Rect& from, int dw, int dh) {
   SDL_Surface* cur = SDL_CreateRGBSurfaceWithFormat(0, from.w, from.h, 32, kFormat);
   if (!cur) return nullptr;
   SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
   SDL_Rect f = from;
   SDL_BlitSurface(src, &f, cur, nullptr);
+  if (dw == from.w && dh == from.h) return cur;
   while (cur->w >= dw * 2 && cur->h >= dh * 2 && cur->w > 1 && cur->h > 1) {
     SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, cur->w / 2, cur->h / 2, 32, kFormat);
     if (!half) break;
@@ -56,15 +84,32 @@ bool ttfReady() {
   return ok;
 }
 
+// A quad's pixels on the target, generously rounded.
+IntRect boundsOf(const SDL_FRect& d) {
+  int x0 = static_cast<int>(std::floor(d.x)) - 1, y0 = static_cast<int>(std::floor(d.y)) - 1;
+  int x1 = static_cast<int>(std::ceil(d.x + d.w)) + 1, y1 = static_cast<int>(std::ceil(d.y + d.h)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
   size_t h = k.texture;
   for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+  return h * 1000003u ^ k.tint;
+}
+
+size_t SdlRenderer::RegionKeyHash::operator()(const RegionKey& k) const {
+  size_t h = k.texture;
+  for (int v : {k.sx, k.sy, k.sw, k.sh}) h = h * 1000003u ^ static_cast<size_t>(v);
   return h;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  // The image decoders start here, on this thread: workers decoding pictures must not race to
+  // start them lazily.
+  static std::once_flag imagesReady;
+  std::call_once(imagesReady, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   viewport_ = {0, 0, w, h};
@@ -73,15 +118,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, s] : scaled_) SDL_DestroyTexture(s.texture);
-  for (auto& t : textures_) {
+  for (auto& t : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-    if (t.pixels) SDL_FreeSurface(t.pixels);
-  }
   for (auto* f : fonts_)
     if (f) TTF_CloseFont(f);
 }
 
 void SdlRenderer::setScreenViewport(const IntRect& viewport) {
+  barsDrawn_ = false;  // the window changed: its surface may be new
   viewport_ = viewport;
   if (target_ == 0) {
     SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
@@ -97,25 +141,77 @@ const SdlRenderer::Tex* SdlRenderer::find(TextureId id) const {
   return const_cast<SdlRenderer*>(this)->find(id);
 }
 
+TextureId SdlRenderer::newTexture(const void* argb, int w, int h, bool opaque) {
+  // The software renderer's streaming textures hand out their own pixels when locked: the
+  // pre-scaler reads them there, so no second copy of the picture is kept.
+  int access = prescale_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, kFormat, access, w, h);
+  if (!tex) {
+    log::error("render", "cannot create a ", w, "x", h, " texture: ", SDL_GetError());
+    return 0;
+  }
+  SDL_UpdateTexture(tex, nullptr, argb, w * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return keep(Tex{tex, w, h, false, opaque, prescale_});
+}
+
 TextureId SdlRenderer::createTexture(const Image& image) {
   if (!image.valid()) return 0;
-  SDL_Surface* pixels = surfaceFromImage(image);
-  if (!pixels) {
+  std::vector<Uint8> argb(image.rgba.size());
+  if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, kFormat,
+                        argb.data(), image.width * 4) != 0) {
     log::error("render", "cannot hold a ", image.width, "x", image.height, " picture: ", SDL_GetError());
     return 0;
   }
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!tex) {
-    log::error("render", "cannot create a ", image.width, "x", image.height, " texture: ", SDL_GetError());
-    SDL_FreeSurface(pixels);
-    return 0;
+  return newTexture(argb.data(), image.width, image.height, allOpaque(argb.data(), image.width, image.height, image.width * 4));
+}
+
+std::optional<DecodedPicture> SdlRenderer::decodePicture(std::span<const uint8_t> bytes, std::string* error) const {
+  auto fail = [&](std::string why) -> std::optional<DecodedPicture> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("no picture data");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) return fail(std::string("not a PNG or JPEG picture: ") + IMG_GetError());
+  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageCodec::kMaxSide || loaded->h > ImageCodec::kMaxSide) {
+    std::string why = "picture of " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + " is too large";
+    SDL_FreeSurface(loaded);
+    return fail(why);
   }
-  SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  Tex t{tex, prescale_ ? pixels : nullptr, image.width, image.height, false};
-  if (!prescale_) SDL_FreeSurface(pixels);
-  return keep(t);
+  DecodedPicture out;
+  out.width = loaded->w;
+  out.height = loaded->h;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  // Plain 32-bit pixels convert straight into the result; palettes and colour keys go through SDL's
+  // surface conversion, which turns the key into alpha.
+  bool plain = loaded->format->BytesPerPixel == 4 && !loaded->format->palette && !SDL_HasColorKey(loaded);
+  int rc = -1;
+  if (plain) {
+    rc = SDL_ConvertPixels(out.width, out.height, loaded->format->format, loaded->pixels, loaded->pitch, kFormat,
+                           out.pixels.data(), out.width * 4);
+  } else if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, kFormat, 0)) {
+    rc = SDL_ConvertPixels(out.width, out.height, kFormat, conv->pixels, conv->pitch, kFormat, out.pixels.data(),
+                           out.width * 4);
+    SDL_FreeSurface(conv);
+  }
+  SDL_FreeSurface(loaded);
+  if (rc != 0) return fail(std::string("cannot convert picture: ") + SDL_GetError());
+  out.opaque = allOpaque(out.pixels.data(), out.width, out.height, out.width * 4);
+  return out;
+}
+
+// SDL keeps an error buffer for each thread that set an error; threads it did not start must
+// give theirs back.
+void SdlRenderer::endDecodingThread() const { SDL_TLSCleanup(); }
+
+TextureId SdlRenderer::createTexture(DecodedPicture&& picture) {
+  if (!picture.valid()) return 0;
+  TextureId id = newTexture(picture.pixels.data(), picture.width, picture.height, picture.opaque);
+  picture.pixels = {};
+  return id;
 }
 
 TextureId SdlRenderer::keep(const Tex& t) {
@@ -135,9 +231,8 @@ void SdlRenderer::destroyTexture(TextureId id) {
   if (target_ == id) setTarget(0);
   dropScaledOf(id);
   SDL_DestroyTexture(t->texture);
-  if (t->pixels) SDL_FreeSurface(t->pixels);
   *t = Tex{};
-  freeIds_.push_back(id);
+  retiredIds_.push_back(id);
 }
 
 bool SdlRenderer::textureSize(TextureId id, int& w, int& h) const {
@@ -148,6 +243,11 @@ bool SdlRenderer::textureSize(TextureId id, int& w, int& h) const {
   return true;
 }
 
+bool SdlRenderer::textureOpaque(TextureId id) const {
+  const Tex* t = find(id);
+  return t && t->opaque;
+}
+
 TextureId SdlRenderer::createTarget(int w, int h) {
   if (w <= 0 || h <= 0) return 0;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -156,7 +256,7 @@ TextureId SdlRenderer::createTarget(int w, int h) {
     return 0;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  return keep(Tex{tex, nullptr, w, h, true});
+  return keep(Tex{tex, w, h, true, false, false});
 }
 
 void SdlRenderer::setTarget(TextureId id) {
@@ -184,22 +284,39 @@ int SdlRenderer::targetHeight() const {
 
 void SdlRenderer::clear(Color c) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-  if (target_ == 0) {
-    // Clear the letterbox bars too, then the game's screen.
+  if (target_ != 0) {
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // The letterbox bars once (every frame on a GPU, whose back buffers forget), then the game's
+  // screen: each pixel is filled once.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  bool bars = viewport_.x > 0 || viewport_.y > 0 || viewport_.w < ow || viewport_.h < oh;
+  if (bars && (!barsDrawn_ || !keepsScreen())) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_RenderSetViewport(renderer_, &r);
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Rect all{0, 0, viewport_.w, viewport_.h};
-    SDL_RenderFillRect(renderer_, &all);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  } else {
-    SDL_RenderClear(renderer_);
+    const IntRect& v = viewport_;
+    SDL_Rect parts[4] = {{0, 0, ow, v.y}, {0, v.y + v.h, ow, oh - v.y - v.h}, {0, v.y, v.x, v.h}, {v.x + v.w, v.y, ow - v.x - v.w, v.h}};
+    for (const SDL_Rect& r : parts)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    SDL_Rect r{v.x, v.y, v.w, v.h};
+    SDL_RenderSetViewport(renderer_, &r);
+    barsDrawn_ = true;
   }
+  fillRect({0, 0, viewport_.w, viewport_.h}, c);
+}
+
+void SdlRenderer::fillRect(const IntRect& rect, Color c) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (rect.empty()) return;
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::setClip(const IntRect* clip) {
@@ -212,20 +329,46 @@ void SdlRenderer::setClip(const IntRect* clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(TextureId id, Tex& t, const IntRect& src, int dw, int dh) {
-  ScaledKey key{id, src.x, src.y, src.w, src.h, dw, dh};
+SDL_Surface* SdlRenderer::makeCopy(Tex& t, const IntRect& src, int dw, int dh, uint32_t tint) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels, t.w, t.h, 32, pitch, kFormat);
+  SDL_Surface* out = nullptr;
+  if (whole) {
+    SDL_Rect from{src.x, src.y, src.w, src.h};
+    out = stretch(whole, from, dw, dh);
+    SDL_FreeSurface(whole);
+  }
+  SDL_UnlockTexture(t.texture);
+  if (out) bakeTint(out, tint);
+  return out;
+}
+
+const SdlRenderer::Scaled* SdlRenderer::scaledCopy(TextureId id, Tex& t, const IntRect& src, int dw, int dh, uint32_t tint) {
+  ScaledKey key{id, src.x, src.y, src.w, src.h, dw, dh, tint};
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return &it->second;
   }
-  // Only sizes that hold still are worth a copy: a size seen in two frames running.
-  auto [cand, fresh] = candidates_.try_emplace(key, frame_);
-  if (fresh || cand->second + 1 < frame_) {
-    cand->second = frame_;
-    return nullptr;
+  // A picture that appears holds still, and gets its copy at once; one drawn at another size
+  // (or tint) in the frame before is animating, and gets a copy only once a size is seen in two
+  // frames running.
+  Seen& seen = regions_[RegionKey{id, src.x, src.y, src.w, src.h}];
+  if (seen.last != frame_ + 1) {
+    seen.before = seen.last;
+    seen.last = frame_ + 1;  // frames counted from 1 here: 0 is "never"
   }
-  if (cand->second == frame_) return nullptr;
-  candidates_.erase(cand);
+  bool animating = seen.before != 0 && seen.before == frame_;  // drawn in the frame before, at another size
+  if (animating) {
+    auto [cand, fresh] = candidates_.try_emplace(key, frame_);
+    if (fresh || cand->second + 1 < frame_) {
+      cand->second = frame_;
+      return nullptr;
+    }
+    if (cand->second == frame_) return nullptr;
+    candidates_.erase(cand);
+  }
   size_t bytes = static_cast<size_t>(dw) * dh * 4;
   if (bytes > kScaledBudget / 4) return nullptr;
   while (scaledBytes_ + bytes > kScaledBudget && !scaled_.empty()) {
@@ -236,16 +379,15 @@ SDL_Texture* SdlRenderer::scaledCopy(TextureId id, Tex& t, const IntRect& src, i
     SDL_DestroyTexture(oldest->second.texture);
     scaled_.erase(oldest);
   }
-  SDL_Rect from{src.x, src.y, src.w, src.h};
-  SDL_Surface* s = stretch(t.pixels, from, dw, dh);
+  SDL_Surface* s = makeCopy(t, src, dw, dh, tint);
   if (!s) return nullptr;
+  bool opaque = allOpaque(s->pixels, s->w, s->h, s->pitch);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
   if (!tex) return nullptr;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  scaled_[key] = {tex, frame_, bytes};
+  auto& entry = scaled_[key] = {tex, frame_, bytes, opaque};
   scaledBytes_ += bytes;
-  return tex;
+  return &entry;
 }
 
 void SdlRenderer::dropScaledOf(TextureId id) {
@@ -259,10 +401,18 @@ void SdlRenderer::dropScaledOf(TextureId id) {
     }
   }
   std::erase_if(candidates_, [id](const auto& kv) { return kv.first.texture == id; });
+  std::erase_if(regions_, [id](const auto& kv) { return kv.first.texture == id; });
+}
+
+void SdlRenderer::takeStandIns(std::vector<IntRect>& out) {
+  out.clear();
+  std::swap(out, standIns_);
 }
 
 void SdlRenderer::endFrame() {
   ++frame_;
+  freeIds_.insert(freeIds_.end(), retiredIds_.begin(), retiredIds_.end());
+  retiredIds_.clear();
   if (frame_ % 30 != 0) return;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.lastUsed + kScaledIdleFrames < frame_) {
@@ -274,6 +424,7 @@ void SdlRenderer::endFrame() {
     }
   }
   std::erase_if(candidates_, [this](const auto& kv) { return kv.second + 2 < frame_; });
+  std::erase_if(regions_, [this](const auto& kv) { return kv.second.last + 2 < frame_ + 1; });
 }
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
@@ -284,7 +435,10 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     if (q.texture != 0) return;
     SDL_SetRenderDrawColor(renderer_, byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a));
     if (q.angle == 0) {
+      // An opaque colour replaces: the plain fill, not the blending one.
+      if (byte(q.tint.a) == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRectF(renderer_, &dst);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
       // A rotated plain rectangle: two triangles.
       float rad = q.angle * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
@@ -307,23 +461,43 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
                 static_cast<int>(std::lround(q.src.w)), static_cast<int>(std::lround(q.src.h))};
   if (src.w <= 0 || src.h <= 0) return;
   SDL_Rect* srcp = &src;
-  if (prescale_ && t->pixels && q.angle == 0) {
+  bool opaque = t->opaque;
+  uint32_t tint = rgbOf(q.tint);
+  if (prescale_ && t->readable && q.angle == 0) {
     // Software blending of a scaled texture samples the nearest texel each time: draw a copy
-    // scaled once with filtering instead (also much faster).
+    // scaled once with filtering instead (also much faster). A constant tint is baked into the
+    // copy, so the blit is a plain one rather than SDL's slow colour-modulating blitter.
     int dw = static_cast<int>(std::lround(q.dst.w)), dh = static_cast<int>(std::lround(q.dst.h));
-    if ((dw != src.w || dh != src.h) && dw > 0 && dh > 0) {
-      if (SDL_Texture* copy = scaledCopy(q.texture, *t, {src.x, src.y, src.w, src.h}, dw, dh)) {
-        tex = copy;
+    bool scaled = dw != src.w || dh != src.h;
+    if (!scaled) {
+      // The software renderer cuts float rectangles to whole pixels, width and all: a picture
+      // at its own size a hair short of it (339.99997 pixels) would go through the stretching
+      // blitter, blurred and slow. It lands on whole pixels at its own size instead.
+      dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    }
+    uint32_t bake = bakeTints_ ? tint : kWhite;
+    if ((scaled || bake != kWhite) && dw > 0 && dh > 0) {
+      if (const Scaled* copy = scaledCopy(q.texture, *t, {src.x, src.y, src.w, src.h}, scaled ? dw : src.w, scaled ? dh : src.h, bake)) {
+        tex = copy->texture;
+        opaque = copy->opaque;
         srcp = nullptr;
-        dst.x = std::round(dst.x);
-        dst.y = std::round(dst.y);
-        dst.w = static_cast<float>(dw);
-        dst.h = static_cast<float>(dh);
+        if (bake != kWhite) tint = kWhite;
+        if (scaled) {
+          dst.x = std::round(dst.x);
+          dst.y = std::round(dst.y);
+          dst.w = static_cast<float>(dw);
+          dst.h = static_cast<float>(dh);
+        }
+      } else if (scaled) {
+        standIns_.push_back(boundsOf(dst));
       }
     }
   }
-  SDL_SetTextureColorMod(tex, byte(q.tint.r), byte(q.tint.g), byte(q.tint.b));
-  SDL_SetTextureAlphaMod(tex, byte(q.tint.a));
+  Uint8 alpha = byte(q.tint.a);
+  SDL_SetTextureColorMod(tex, (tint >> 16) & 255, (tint >> 8) & 255, tint & 255);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  // An opaque picture at full alpha covers what is under it: a copy, not a blend.
+  SDL_SetTextureBlendMode(tex, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
   if (q.angle == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, tex, srcp, &dst);
@@ -344,6 +518,7 @@ void SdlRenderer::drawTriangles(TextureId id, const Vertex* vertices, int count)
   if (t) {
     SDL_SetTextureColorMod(t->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, t ? t->texture : nullptr, v.data(), count - count % 3, nullptr, 0);
 }

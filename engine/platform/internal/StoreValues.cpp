@@ -56,6 +56,28 @@ void StoreValues::Load(std::string key, StoreValue value) {
   slots_.try_emplace(std::move(key), Slot{std::move(value), false});
 }
 
+void StoreValues::LoadOver(std::string key, StoreValue value) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) {
+    slots_.emplace(std::move(key), Slot{std::move(value), false});
+    return;
+  }
+  it->second.value = std::move(value);
+  if (it->second.changed) {
+    it->second.changed = false;
+    changed_.erase(std::find(changed_.begin(), changed_.end(), it->first));
+  }
+}
+
+void StoreValues::Put(const std::string& key, StoreValue value) {
+  Slot& slot = slots_[key];
+  slot.value = std::move(value);
+  if (!slot.changed) {
+    slot.changed = true;
+    changed_.push_back(key);
+  }
+}
+
 std::vector<StoreEntry> StoreValues::Entries() const {
   std::vector<StoreEntry> out;
   out.reserve(slots_.size());

@@ -23,6 +23,11 @@ class StoreValues {
   void Set(const std::string& key, StoreValue value);
   // A value read from disk: never overrides a change not saved yet.
   void Load(std::string key, StoreValue value);
+  // A value read from disk that wins over a change not saved yet (the file could not be read
+  // when the change was made, so the change was made without knowing it).
+  void LoadOver(std::string key, StoreValue value);
+  // A value that is to be written at the next save even if memory already holds it.
+  void Put(const std::string& key, StoreValue value);
 
   std::vector<StoreEntry> Entries() const;  // sorted by key
   std::optional<StoreEntry> Entry(const std::string& key) const;

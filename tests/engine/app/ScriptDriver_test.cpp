@@ -110,6 +110,7 @@ TEST(ScriptDriver, AFailureNamesItsLineAndStopsTheRun) {
       {"set K int 99999999999\n", 2, "is not a 32-bit integer"},
       {"expect text Canvas/Status \"open\n", 2, "a quoted text is not closed"},
       {"shot ../escape.png\n", 2, "a shot is a plain file name ending in .png"},
+      {"clock +1e300\n", 2, "outside the clock's range"},
   };
   for (const Case& c : cases) {
     Driven d;
@@ -131,6 +132,7 @@ TEST(AppOptions, FlagsAreCheckedStrictly) {
       {{"--script", "a.script"}, "--script plays headless"},
       {{"--fresh"}, "--fresh empties the data folder: name it with --data-dir"},
       {{"--now", "tomorrow"}, "--now: takes a local time"},
+      {{"--now", "2025-02-30T09:00:00"}, "--now: takes a local time"},
       {{"--seed", "-3"}, "--seed: takes a whole number"},
       {{"--size", "10x10"}, "--size: takes WIDTHxHEIGHT"},
       {{"--scene"}, "--scene: 1 required NAME missing"},

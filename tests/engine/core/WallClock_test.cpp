@@ -32,8 +32,12 @@ TEST(WallClock, ParsesTheNowFlagAndRefusesMalformedTimes) {
   EXPECT_EQ(t->year, 2025);
   EXPECT_EQ(t->hour, 9);
   EXPECT_TRUE(eng::WallClock::parseLocal("2025-01-01T09:00:00.250"));
-  for (const char* bad : {"", "2025-01-01", "2025-13-01T00:00:00", "2025-01-01T09:00:00Z", "tomorrow"})
+  for (const char* bad : {"", "2025-01-01", "2025-13-01T00:00:00", "2025-01-01T09:00:00Z", "tomorrow", "2025-02-30T09:00:00",
+                          "2025-02-29T09:00:00", "2100-02-29T00:00:00", "2025-04-31T00:00:00", "2025-00-10T00:00:00",
+                          "2025-01-01T24:00:00", "2025-01-01T-1:00:00"})
     EXPECT_FALSE(eng::WallClock::parseLocal(bad)) << bad;
+  for (const char* good : {"2024-02-29T09:00:00", "2000-02-29T00:00:00", "2025-12-31T23:59:59", "1999-01-01T00:00:00"})
+    EXPECT_TRUE(eng::WallClock::parseLocal(good)) << good;
 }
 
 TEST(WallClock, FakeClockMovesWithFramesAndJumps) {
@@ -42,4 +46,26 @@ TEST(WallClock, FakeClockMovesWithFramesAndJumps) {
   EXPECT_NEAR(static_cast<double>(c.nowMicros()), 2000000.0, 2.0);
   c.jump(86400);
   EXPECT_NEAR(static_cast<double>(c.nowMicros()), 86402000000.0, 2.0);
+}
+
+TEST(WallClock, AJumpStaysInsideTheClocksRange) {
+  eng::FakeClock c(0);
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"+86400", true},  {"-86400", true},  {"+0", true},        {"+253402300799", true}, {"+253402300800", false},
+               {"-62135596800", true}, {"-62135596801", false}, {"+1e300", false}, {"nan", false},          {"+inf", false},
+               {"1e19", false}, {"soon", false}, {"", false}};
+  for (const Case& k : cases) {
+    int64_t target = 0;
+    std::string error;
+    EXPECT_EQ(eng::FakeClock::parseJump(k.text, 0, target, error), k.ok) << k.text << ": " << error;
+    if (!k.ok) EXPECT_FALSE(error.empty()) << k.text;
+  }
+  int64_t target = 0;
+  std::string error;
+  ASSERT_TRUE(eng::FakeClock::parseJump("+1.5", 1000000, target, error));
+  EXPECT_EQ(target, 2500000);
+  EXPECT_FALSE(eng::FakeClock::parseJump("+10", eng::WallClock::kMaxMicros - 5000000, target, error))
+      << "a jump past the end from near it";
 }

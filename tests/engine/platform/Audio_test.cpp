@@ -96,3 +96,27 @@ TEST(Audio, TheRecordKeepsOnlyTheLatestLines) {
 }
 
 }  // namespace
+
+TEST(Audio, HeldLoadsReadTheMusicWhenLetGoAndItStartsThen) {
+  test::TempFolder dir;
+  test::writeWav(dir / "MainBGM_0.wav", 0.2);
+  test::writeWav(dir / "clickAC.wav", 0.1);
+  auto audio = eng::createSilentAudio(dir.path().string(), true);
+  audio->holdLoads(true);
+  auto bgm = audio->loadClip("MainBGM_0");
+  auto click = audio->loadClip("clickAC");
+  ASSERT_TRUE(bgm && click);
+  EXPECT_EQ(bgm->seconds(), 0.0f) << "named, not read";
+  auto& music = audio->music();
+  music.setLoop(true);
+  music.setClip(bgm);
+  music.play();
+  EXPECT_FALSE(music.isPlaying()) << "waits for its file";
+  audio->effects().playOneShot(click);
+  EXPECT_GT(click->seconds(), 0.0f) << "an effect is read when it plays";
+  audio->holdLoads(false);
+  EXPECT_GT(bgm->seconds(), 0.0f);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(audio->record(), (Lines{"music clip MainBGM_0", "music play MainBGM_0 loop volume 1.00", "fx one-shot clickAC"}))
+      << "the record reads as if nothing was held";
+}

@@ -1,6 +1,10 @@
 // Sprites by folder and name: metadata, atlases, errors, lazy decoding and release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/render/Graphics.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/UiWorld.hpp"
@@ -114,9 +118,11 @@ TEST(SpriteLibrary, ABackgroundLoadDecodesTheScenesPicturesWithRealProgress) {
   auto op = u.world.scenes().LoadSceneAsync("Big");
   op->allowSceneActivation = false;
   std::vector<float> progress;
-  for (int i = 0; i < 8; ++i) {
+  // The pictures decode on workers: frames go on (a millisecond apart) until they are in.
+  for (int i = 0; i < 2000 && (progress.empty() || progress.back() < 0.9f); ++i) {
     u.frames();
     progress.push_back(op->progress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(u.graphics().sprites.loadedPages(), 4u);  // decoded while the old scene was still up
   EXPECT_LT(progress.front(), 0.9f);
@@ -145,4 +151,29 @@ TEST(SpriteLibrary, PicturesMadeAtRunTimeDrawAndGoOnceNoHandleHoldsThem) {
   s = Sprite();
   g.sprites.releaseUnused(*g.renderer);
   EXPECT_EQ(g.sprites.loadedPages(), before);
+}
+
+TEST(SpriteLibrary, APictureThatFailsToDecodeOnAWorkerIsLoggedOnceAndTheLoadFinishes) {
+  uitest::UiWorld u;
+  u.sprite("layers/good", uitest::picture(8, 8, 0x336699ff));
+  // A PNG header that promises 8 x 8 pixels, then nothing a decoder can use.
+  std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24);
+  uitest::writeText(u.world.generatedDir / "sprites/layers/broken.png", header + "garbage");
+  u.scene("S", R"({"objects": [{"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "layers/broken"}]},
+      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "layers/good"}]}]})");
+  u.scene("Empty", R"({"objects": []})");
+  ASSERT_TRUE(u.load("Empty"));
+  uitest::LogCapture log;
+  auto op = u.world.scenes().LoadSceneAsync("S");
+  for (int i = 0; i < 2000 && !op->isDone; ++i) {
+    u.frames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(op->isDone);
+  u.frames(3);  // drawing does not try the broken one again
+  EXPECT_EQ(u.graphics().sprites.loadedPages(), 1u);
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& l) { return l.find("cannot decode") != std::string::npos; }),
+            1);
 }

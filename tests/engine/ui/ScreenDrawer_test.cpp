@@ -1,6 +1,8 @@
 // A still screen is not drawn again; anything that changes what it shows is.
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/internal/DirtyRects.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
@@ -42,5 +44,125 @@ TEST(ScreenDrawer, OnlyFramesThatLookDifferentAreDrawn) {
     drawn = g.framesDrawn;
     u.frames(3);
     EXPECT_EQ(g.framesDrawn, drawn) << "after " << s.what << " the screen holds still";
+  }
+}
+
+namespace {
+
+// A small dressing-room-like screen: a tinted tiled background and character layers in the world,
+// a panel, a label, a dot, a list of ten rows in a 100-pixel-wide viewport and a hidden popup.
+std::string changingScene() {
+  std::string rows;
+  for (int i = 0; i < 10; ++i)
+    rows += std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) +
+            R"(", "components": [{"type": "Image", "sprite": "ui/dot", "color": ")" + (i % 2 ? "FFD0E0" : "D0E0FF") +
+            R"("}], "children": [{"name": "T", "components": [{"type": "Text", "text": "Row )" + std::to_string(i) +
+            R"(", "fontSize": 28, "color": "333333"}]}]})";
+  return R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 4.8}]},
+    {"name": "Bg", "components": [{"type": "SpriteRenderer", "sprite": "bg/tile", "drawMode": "tiled", "size": [6, 10], "color": "F0C0D0"}]},
+    {"name": "Body", "scale": [0.7, 0.7, 1], "components": [{"type": "SpriteRenderer", "sprite": "body/blob", "sortingOrder": 1}]},
+    {"name": "Top", "position": [0.3, 0.2, 0], "scale": [0.5, 0.5, 1], "components": [{"type": "SpriteRenderer", "sprite": "body/blob", "sortingOrder": 2, "color": "80C0FF"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+     "children": [
+      {"name": "Panel", "rect": {"anchor": [0.5, 1], "pivot": [0.5, 1], "pos": [0, -40], "size": [900, 200]}, "components": [{"type": "Image", "color": "FFFFFFC0"}]},
+      {"name": "Label", "rect": {"anchor": [0.5, 1], "pivot": [0.5, 1], "pos": [0, -80], "size": [800, 100]}, "components": [{"type": "Text", "text": "Coins 1,234", "fontSize": 48, "color": "553355"}]},
+      {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "pos": [-300, 0], "size": [90, 90]}, "components": [{"type": "Image", "sprite": "ui/dot"}]},
+      {"name": "List", "rect": {"anchor": [1, 0], "pivot": [1, 0], "pos": [-40, 100], "size": [200, 600]},
+       "components": [{"type": "Image", "color": "FFFFFF90"}, {"type": "RectMask"}, {"type": "ScrollRect", "content": "Canvas/List/Content", "inertia": false}],
+       "children": [{"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 1500]},
+         "components": [{"type": "GridLayoutGroup", "cellSize": [180, 140], "spacing": [0, 10], "constraint": "FixedColumnCount", "constraintCount": 1}],
+         "children": [)" + rows + R"(]}]},
+      {"name": "Popup", "active": false, "rect": {"anchor": [0.5, 0.5], "size": [600, 400]}, "components": [{"type": "Image", "color": "30203080"}]}]}]})";
+}
+
+eng::Image screenPixels(uitest::UiWorld& u) {
+  Renderer& r = *u.graphics().renderer;
+  r.setTarget(0);
+  auto img = r.readPixels({0, 0, r.targetWidth(), r.targetHeight()});
+  return img ? *img : eng::Image{};
+}
+
+IntRect boundsOf(const std::vector<IntRect>& rects) {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  for (auto& r : rects) x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+  return rects.empty() ? IntRect{} : IntRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// A frame drawn from the changed areas only is the frame a full redraw gives, pixel for pixel,
+// and a small change repaints a small part of the screen.
+TEST(ScreenDrawer, ChangedAreasRepaintTheSamePixelsAsAFullRedraw) {
+  uitest::UiWorld u;
+  eng::Image blob = uitest::picture(120, 160, 0x7050c0ff);
+  for (int y = 0; y < blob.height; ++y)  // a soft round edge, so blending does real work
+    for (int x = 0; x < blob.width; ++x) {
+      float dx = (x + 0.5f) / blob.width * 2 - 1, dy = (y + 0.5f) / blob.height * 2 - 1, d = dx * dx + dy * dy;
+      blob.rgba[(size_t(y) * blob.width + x) * 4 + 3] = d >= 1 ? 0 : d > 0.7f ? uint8_t((1 - d) / 0.3f * 255) : 255;
+    }
+  u.sprite("body/blob", blob);
+  u.sprite("bg/tile", uitest::picture(32, 32, 0xf8f0e8ff, 0xe8e0f0ff));
+  u.sprite("ui/dot", uitest::picture(8, 8, 0xff8040ff));
+  u.scene("S", changingScene());
+  ASSERT_TRUE(u.load("S"));
+  Graphics& g = u.graphics();
+  u.frames(3);
+  const long long screen = static_cast<long long>(g.screenWidth) * g.screenHeight;
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    double maxShare;  // of the screen repainted; 1: may be drawn whole
+  } changes[] = {
+      {"a moved picture", [&] { u.find("Canvas/Dot")->rect.anchoredPosition.x += 60; }, 0.1},
+      {"a re-tinted picture", [&] { u.find("Canvas/Dot")->GetComponent<ui::Image>()->color = Color{0.2f, 0.8f, 0.4f, 1}; }, 0.1},
+      {"a half-transparent picture", [&] { u.find("Canvas/Dot")->GetComponent<ui::Image>()->color = Color{1, 1, 1, 0.5f}; }, 0.1},
+      {"a re-texted label", [&] { u.find("Canvas/Label")->GetComponent<Text>()->text = "Coins 99,999"; }, 0.2},
+      {"a shown popup", [&] { u.find("Canvas/Popup")->SetActive(true); }, 0.3},
+      {"a hidden popup", [&] { u.find("Canvas/Popup")->SetActive(false); }, 0.3},
+      {"a scrolled list", [&] { u.find("Canvas/List/Content")->rect.anchoredPosition.y += 37; }, 0.2},
+      {"a moved world layer", [&] { u.find("Top")->transform.localPosition.x -= 0.4f; }, 0.3},
+      {"a layer put behind another", [&] { u.find("Top")->GetComponent<SpriteRenderer>()->sortingOrder = 0; }, 0.3},
+      {"a hidden world layer", [&] { u.find("Body")->SetActive(false); }, 0.3},
+      {"a re-tinted background", [&] { u.find("Bg")->GetComponent<SpriteRenderer>()->color = Color{0.8f, 0.9f, 1, 1}; }, 1},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    uint64_t drawn = g.framesDrawn, partial = g.framesPartial;
+    u.frames();
+    ASSERT_EQ(g.framesDrawn, drawn + 1) << c.what << " draws a frame";
+    if (c.maxShare < 1) {
+      EXPECT_EQ(g.framesPartial, partial + 1) << c.what << " repaints only a part";
+      EXPECT_LE(detail::AreaOf(g.repainted), c.maxShare * screen) << c.what;
+    }
+    eng::Image fromAreas = screenPixels(u);
+    g.forceRedraw = true;
+    u.frames();
+    eng::Image whole = screenPixels(u);
+    ASSERT_TRUE(fromAreas.valid() && whole.valid());
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4)
+      differ += whole.rgba[i] != fromAreas.rgba[i] || whole.rgba[i + 1] != fromAreas.rgba[i + 1] || whole.rgba[i + 2] != fromAreas.rgba[i + 2];
+    EXPECT_EQ(differ, 0u) << c.what << ": pixels that differ from a full redraw";
+  }
+}
+
+TEST(ScreenDrawer, ScrollingANarrowListRepaintsOnlyTheList) {
+  uitest::UiWorld u;
+  u.sprite("body/blob", uitest::picture(60, 80, 0x7050c0ff));
+  u.sprite("bg/tile", uitest::picture(32, 32, 0xf8f0e8ff));
+  u.sprite("ui/dot", uitest::picture(8, 8, 0xff8040ff));
+  u.scene("S", changingScene());
+  ASSERT_TRUE(u.load("S"));
+  Graphics& g = u.graphics();
+  u.frames(3);
+  for (int step = 1; step <= 5; ++step) {
+    u.find("Canvas/List/Content")->rect.anchoredPosition.y = step * 23.0f;
+    u.frames();
+    IntRect b = boundsOf(g.repainted);
+    // The viewport is 100 x 300 pixels at the right edge; the areas keep to a 16-pixel grid.
+    EXPECT_LE(b.w, 100 + 32) << "step " << step;
+    EXPECT_LE(b.h, 300 + 32) << "step " << step;
+    EXPECT_GE(b.x, g.screenWidth - 20 - 100 - 16) << "step " << step;
   }
 }

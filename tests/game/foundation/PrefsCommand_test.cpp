@@ -1,12 +1,15 @@
 #include "game/foundation/PrefsCommand.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -195,6 +198,145 @@ TEST_F(PrefsCommand, ABadImportNamesTheProblemAndChangesNothing) {
   }
   EXPECT_EQ(List(), before);
   EXPECT_EQ(Run({"import", (files / "missing.json").string()}).code, 1);
+}
+
+TEST_F(PrefsCommand, ExportNeverReplacesABackupWithAnEmptyOrUnreadableStore) {
+  const fs::path backup = files / "backup.json";
+  const std::string good = R"({"format":"vestora-prefs","version":1,"keys":{"CoinAmount":{"int":123456}}})";
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path& data)> prepare;  // returns the data folder to export from
+    const char* says;
+  } cases[] = {
+      {"a mistyped data folder", [](const fs::path& d) { return d / "vestroa"; }, "no saved progress"},
+      {"an empty store",
+       [](const fs::path& d) {
+         eng::SqliteStore(eng::StoreFilePath(d)).Save();
+         return d;
+       },
+       "holds no keys"},
+      {"a damaged store",
+       [this](const fs::path& d) {
+         WriteFile(eng::StoreFilePath(d), std::string(8192, '\x5a'));
+         return d;
+       },
+       "could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    const fs::path dataDir = c.prepare(d.path());
+    WriteFile(backup, good);
+    Result r = Run({"export", backup.string()}, dataDir);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--allow-empty"), std::string::npos) << r.err;
+    std::ifstream in(backup);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << "the backup was replaced";
+    EXPECT_FALSE(fs::exists(d / "vestroa")) << "a mistyped folder is not created";
+
+    Result forced = Run({"export", backup.string(), "--allow-empty"}, dataDir);
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_NE(forced.out.find("exported 0 keys"), std::string::npos) << forced.out;
+  }
+}
+
+TEST_F(PrefsCommand, ExportOntoTheStoreALinkOrASpecialFileIsRefused) {
+  ASSERT_EQ(Run({"set", "CoinAmount", "int", "123456"}).code, 0);
+  const fs::path store = eng::StoreFilePath(data.path());
+  const fs::path other = files / "other.txt";
+  WriteFile(other, "notes");
+  const fs::path link = files / "link.json";
+  fs::create_symlink(other, link);
+  const fs::path fifo = files / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  for (const fs::path& target : {store, fs::path(store.string() + "-wal"), link, fifo, files.path()}) {
+    SCOPED_TRACE(target.string());
+    Result r = Run({"export", target.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("not exporting onto"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Run({"get", "CoinAmount"}).out, "123456\n") << "the live store is intact";
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream in(other);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(PrefsCommand, ListOnADamagedStoreSetsItAsideAndFails) {
+  WriteFile(eng::StoreFilePath(data.path()), std::string(8192, '\x5a'));
+  Result r = Run({"list"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("prefs-broken-"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"list"}).code, 0) << "the next run finds the fresh store";
+}
+
+TEST_F(PrefsCommand, ImportTakesABigBackupAndRefusesHugeFilesAndFolders) {
+  constexpr int kKeys = 120000;
+  std::string doc = R"({"format":"vestora-prefs","version":1,"keys":{)";
+  for (int i = 0; i < kKeys; ++i) doc += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":{\"int\":") + std::to_string(i) + "}";
+  doc += "}}";
+  const fs::path big = files / "big.json";
+  WriteFile(big, doc);
+  Result r = Run({"import", big.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  eng::SqliteStore store(eng::StoreFilePath(data.path()));
+  EXPECT_EQ(store.Entries().size(), static_cast<size_t>(kKeys));
+  EXPECT_EQ(store.GetInt("k119999"), 119999);
+
+  const fs::path huge = files / "huge.json";
+  WriteFile(huge, "{");
+  fs::resize_file(huge, 65 * 1024 * 1024);  // sparse: no real 65 MiB written
+  Result h = Run({"import", huge.string()});
+  EXPECT_EQ(h.code, 2);
+  EXPECT_NE(h.err.find("larger than 64 MiB"), std::string::npos) << h.err;
+
+  Result f = Run({"import", files.path().string()});
+  EXPECT_EQ(f.code, 1);
+  EXPECT_NE(f.err.find("is a folder"), std::string::npos) << f.err;
+}
+
+TEST_F(PrefsCommand, SetAndImportAcceptAndRefuseTheSameValues) {
+  struct Case {
+    const char* kind;
+    std::string setText;     // the value as `set` takes it
+    std::string importJson;  // the same value in an import file
+    bool accepted;
+  } cases[] = {
+      {"text", "caf\xc3\xa9", "\"caf\xc3\xa9\"", true},
+      {"text", "caf\xe9", "\"caf\xe9\"", false},  // Latin-1, not UTF-8
+      {"float", "1e-45", "1e-45", true},          // the smallest float
+      {"float", "-1e-40", "-1e-40", true},
+      {"float", "1e-50", "1e-50", false},  // too small for a float: it would read back as 0
+      {"float", "3.4028235e38", "3.4028235e38", true},
+      {"float", "3.5e38", "3.5e38", false},
+      {"float", "-0", "-0.0", true},
+      {"int", "2147483647", "2147483647", true},
+      {"int", "2147483648", "2147483648", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.setText);
+    const std::string key = "K" + std::to_string(n++);
+    Result set = Run({"set", key + "set", c.kind, c.setText});
+    const fs::path file = files / "one.json";
+    WriteFile(file, R"({"format":"vestora-prefs","version":1,"keys":{")" + key + R"(import":{")" + c.kind + "\":" +
+                        c.importJson + "}}}");
+    Result imp = Run({"import", file.string()});
+    EXPECT_EQ(set.code == 0, c.accepted) << set.err;
+    EXPECT_EQ(imp.code == 0, c.accepted) << imp.err;
+    if (c.accepted) {
+      eng::SqliteStore store(eng::StoreFilePath(data.path()));
+      auto a = store.Entry(key + "set");
+      auto b = store.Entry(key + "import");
+      ASSERT_TRUE(a && b);
+      if (const float* f = std::get_if<float>(&a->value)) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(b->value)));
+      } else {
+        EXPECT_EQ(a->value, b->value);
+      }
+    }
+  }
 }
 
 TEST_F(PrefsCommand, TheProgramRunsItWithTheDataDirAnywhere) {

@@ -80,10 +80,10 @@ TEST(BackKey, TheConfirmButtonsOfTheBackRowPopupsLeaveOrQuit) {
     const char* scene;
     const char* popup;
     const char* arrives;  // null: the app quits
-    bool byKey = false;   // the job games' back buttons leave at once: their popup comes with the key
+    bool byKey = false;   // the games' back buttons leave at once: their popup comes with the key
   } cases[] = {
       {"Intro", "Canvas/PopupExit", nullptr},      {"Home", "Canvas/PopupExit", nullptr},
-      {"MiniGame1", "Canvas/PopupQuit", "Story"},
+      {"MiniGame1", "Canvas/PopupQuit", "Story", true},
       {"MemoryTest", "Canvas/PopupQuit", "Work 1", true}, {"MatchingGame", "Canvas/PopupQuit", "Work 1", true},
   };
   for (const auto& c : cases) {
@@ -92,7 +92,7 @@ TEST(BackKey, TheConfirmButtonsOfTheBackRowPopupsLeaveOrQuit) {
     ASSERT_TRUE(w.load(c.scene));
     if (c.byKey) w.back();
     else ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/BackButton"));
-    ASSERT_TRUE(w.active(c.popup)) << "the back button opens the same popup";
+    ASSERT_TRUE(w.active(c.popup)) << "the back key, or the title's and home's back button, opens the popup";
     ASSERT_TRUE(w.click(std::string(c.popup) + "/Panel/OK"));
     if (c.arrives) {
       EXPECT_EQ(w.scene(), c.arrives);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/backends/headless/MemoryStore.hpp"
 #include "engine/core/World.hpp"
 #include "support/LogCapture.hpp"
@@ -52,6 +54,39 @@ TEST(Wallet, AddAndSubWriteSaveAndReturnTheNewBalanceWithoutBounds) {
   EXPECT_EQ(w.util->AddJewel(-1), -1);
   EXPECT_EQ(w.util->AddItemPass(4), 4);
   EXPECT_EQ(w.util->SubItemPass(1), 3);
+}
+
+TEST(Wallet, BalancesStopAtTheEndsOfTheirRangeInsteadOfWrappingRound) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* name;
+    int32_t balance;
+    int (Util::*op)(int);
+    int amount;
+    int32_t expected;
+  } cases[] = {
+      {"a daily reward near the top", 2147483000, &Util::AddCoin, 1000, kMax},
+      {"adding to the largest balance", kMax, &Util::AddJewel, 1, kMax},
+      {"the largest amount twice", kMax, &Util::AddHint, kMax, kMax},
+      {"up to the top exactly", kMax - 5, &Util::AddColorPass, 5, kMax},
+      {"a negative add near the bottom", kMin + 1, &Util::AddItemPass, -10, kMin},
+      {"taking below zero is still allowed", 100, &Util::SubCoin, 1000, -900},
+      {"taking near the bottom", kMin + 10, &Util::SubCoin, 1000, kMin},
+      {"taking the smallest amount", 0, &Util::SubJewel, kMin, kMax},
+      {"taking from the largest", kMax, &Util::SubHint, 1, kMax - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wallet w;
+    w.store.SetInt("CoinAmount", c.balance);
+    w.store.SetInt("JewelAmount", c.balance);
+    w.store.SetInt("HintCount", c.balance);
+    w.store.SetInt("ColorPassAmount", c.balance);
+    w.store.SetInt("ItemPassAmount", c.balance);
+    EXPECT_EQ((w.util->*c.op)(c.amount), c.expected);
+    EXPECT_FALSE(w.store.HasUnsavedChanges());
+  }
 }
 
 TEST(Wallet, WithoutAStoreReadsGiveZeroAndSayWhich) {

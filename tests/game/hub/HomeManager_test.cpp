@@ -46,6 +46,16 @@ TEST(HomeAttendance, AFirstStartOffersThreeAndStampsToday) {
   EXPECT_EQ(h.store.SavedValue("lastAttendanceDay"), eng::StoreValue(std::string("2025031409")));
 }
 
+TEST(HomeAttendance, AFirstStartWithTheClockBeforeTheDefaultStampCanStillClaim) {
+  Home h;
+  h.clock->set(eng::WallClock::fromLocal(*eng::WallClock::parseLocal("1999-06-01T08:00:00")));
+  h.enter();
+  EXPECT_EQ(h.text(kCount), "3") << "an absent stamp is an earlier day";
+  EXPECT_EQ(h.key("lastAttendanceDay"), "1999060108");
+  ASSERT_TRUE(h.claim());
+  EXPECT_EQ(h.store.GetInt("AttendanceRewardCountLeft_19990601"), 2);
+}
+
 TEST(HomeAttendance, ThreePaidVideosUseTheDayUpAndTheNextDayStartsAgain) {
   Home h;
   h.store.SetInt("CoinAmount", 10000);

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "HubWorld.hpp"
+#include "engine/backends/desktop/SqliteStore.hpp"
+#include "engine/platform/Paths.hpp"
 #include "game/hub/GameManager.hpp"
+#include "support/TempDir.hpp"
 #include "game/services/SoundManager.hpp"
 
 using test_support::HubWorld;
@@ -25,6 +34,47 @@ TEST(TitleMenu, TheFirstStartGrantsOnceAndEveryStartOpensSlotZero) {
   ASSERT_TRUE(w.load("Intro"));
   EXPECT_EQ(w.store.GetInt("CoinAmount"), 420) << "the grant is made once";
   EXPECT_EQ(w.store.GetInt("CharSlot0"), 1) << "slot 0 is opened at every start";
+}
+
+TEST(TitleMenu, TellsThePlayerWhenTheSavedProgressWasSetAsideOrCannotBeLoaded) {
+  const char* const popup = "Canvas/PopupStore";
+  const char* const content = "Canvas/PopupStore/Panel/Content";
+  struct Case {
+    const char* language;
+    eng::StoreNotice::Kind kind;
+    size_t recovered;
+    const char* says;  // a part of the text, in the player's language
+    const char* title;
+  } cases[] = {
+      {"en", eng::StoreNotice::Kind::SetAside, 401, "401 saved values could still be read", "SAVED PROGRESS"},
+      {"en", eng::StoreNotice::Kind::SetAside, 0, "a new game was started", "SAVED PROGRESS"},
+      {"de", eng::StoreNotice::Kind::SetAside, 12, "12 Werte konnten noch gelesen werden", "SPIELSTAND"},
+      {"th", eng::StoreNotice::Kind::SetAside, 3, "กู้คืนค่าที่ยังอ่านได้ 3 รายการแล้ว", "ข้อมูลที่บันทึกไว้"},
+      {"kr", eng::StoreNotice::Kind::CannotOpen, 0, "지금은 저장 데이터를 불러올 수 없습니다", "저장 데이터"},
+      {"zh", eng::StoreNotice::Kind::CannotOpen, 0, "目前无法加载您的存档", "存档"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.says);
+    HubWorld w;
+    w.store.SetString("Language", c.language);
+    const bool setAside = c.kind == eng::StoreNotice::Kind::SetAside;
+    w.store.SetNotice({c.kind, "/home/kim/.local/share/vestora/prefs-broken-20250314-093000.sqlite", c.recovered});
+    ASSERT_TRUE(w.load("Intro"));
+    ASSERT_TRUE(w.active(popup));
+    EXPECT_EQ(w.store.HasKey("CoinAmount"), setAside) << "no first-start grant over progress that cannot be read";
+    EXPECT_NE(w.text(content).find(c.says), std::string::npos) << w.text(content);
+    EXPECT_EQ(w.text("Canvas/PopupStore/Panel/Title/Text"), c.title);
+    EXPECT_EQ(w.text(content).find("prefs-broken-20250314-093000.sqlite\n/home/kim/.local/share/vestora") != std::string::npos,
+              setAside)
+        << "where the old file was kept";
+    ASSERT_TRUE(w.click("Canvas/PopupStore/Panel/OK"));
+    EXPECT_FALSE(w.active(popup));
+    ASSERT_TRUE(w.load("Intro"));
+    EXPECT_EQ(w.active(popup), !setAside) << "a file set aside is told once; a store that cannot be read at every start";
+  }
+  HubWorld w;
+  ASSERT_TRUE(w.load("Intro"));
+  EXPECT_FALSE(w.active(popup)) << "nothing to tell";
 }
 
 TEST(TitleMenu, TextsFollowTheStoredLanguage) {
@@ -98,4 +148,47 @@ TEST(TitleMenu, TheSoundButtonTurnsBothSwitchesAndShowsItsPicture) {
   ASSERT_TRUE(w.click("Canvas/SafeArea/SoundButton"));
   EXPECT_EQ(w.store.GetInt("sound"), 1);
   EXPECT_EQ(picture(), "ui/buttons/round_sound_on");
+}
+
+// The real program on a store whose table definition was damaged by one byte: the game starts,
+// tells the player, and goes on with every value the file still held.
+TEST(TitleMenu, ADamagedStoreStillStartsTheGameWithItsValues) {
+  test_support::TempDir dir;
+  const auto file = eng::StoreFilePath(dir / "data");
+  {
+    eng::SqliteStore store(file);
+    store.SetInt("CoinAmount", 123456);
+    store.SetInt("JewelAmount", 77);
+    store.SetInt("FrontMoney_1.0.0", 1);
+    store.SetString("Temp_Hair", "105_2");
+    ASSERT_TRUE(store.Save());
+  }
+  std::stringstream bytes;
+  bytes << std::ifstream(file, std::ios::binary).rdbuf();
+  std::string text = bytes.str();
+  size_t at = text.find("typeof(value) = 'text'");
+  ASSERT_NE(at, std::string::npos);
+  text[at + 5] = 'x';  // a CHECK that fails with an error on every row
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+  std::ofstream(dir / "t.script") << "wait 1\n"
+                                     "expect active Canvas/PopupStore\n"
+                                     "expect key CoinAmount 123456\n"
+                                     "expect key JewelAmount 77\n"
+                                     "expect key Temp_Hair \"105_2\"\n"
+                                     "expect text Canvas/SafeArea/CoinBalance/Amount \"123456\"\n"
+                                     "tap Canvas/PopupStore/Panel/OK\n"
+                                     "tap Canvas/SafeArea/StartButton\n"
+                                     "wait 3\n"
+                                     "expect scene Home\n";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE +
+                          "' --headless --online --scene Intro --data-dir '" + (dir / "data").string() + "' --script '" +
+                          (dir / "t.script").string() + "' > '" + (dir / "log").string() + "' 2>&1";
+  int raw = std::system(cmd.c_str());
+  std::stringstream log;
+  log << std::ifstream(dir / "log").rdbuf();
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log.str();
+  eng::SqliteStore after(file);
+  EXPECT_EQ(after.GetInt("CoinAmount"), 123456);
+  EXPECT_EQ(after.GetString("Temp_Hair"), "105_2");
 }

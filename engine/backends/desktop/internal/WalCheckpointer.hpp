@@ -1,7 +1,9 @@
 #pragma once
 // Copies the store's WAL back into the database file on a worker thread with its
-// own connection, so no save ever waits the ~10 ms a checkpoint takes.
+// own connection, so no save ever waits the ~10 ms a checkpoint takes, and keeps the
+// WAL small even while the game saves faster than a checkpoint copies.
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -41,6 +43,7 @@ class WalCheckpointer {
   bool sizeDue_ = false;         // a commit pushed the WAL past the threshold
   bool uncheckpointed_ = false;  // commits since the last checkpoint began
   int backfilled_ = 0;           // WAL frames the last checkpoint copied back
+  uint64_t commits_ = 0;         // commits noted so far: tells a busy game from a quiet one
   std::chrono::steady_clock::time_point lastCommit_;
   std::thread thread_;  // last: starts once every field above exists
 };

@@ -9,9 +9,12 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -174,72 +177,248 @@ TEST(SqliteStore, ValuesSurviveReopeningBitForBit) {
   EXPECT_EQ(Sql(file, "PRAGMA journal_mode"), "wal");
 }
 
-// ---- broken files ---------------------------------------------------------------------
+// ---- damaged files ---------------------------------------------------------------------
 
-struct BrokenFile {
-  const char* name;
-  std::function<void(const fs::path& file)> make;
+using Rows = std::map<std::string, eng::StoreValue>;
+
+Rows RowsOf(const eng::Store& store) {
+  Rows rows;
+  for (const eng::StoreEntry& e : store.Entries()) rows.emplace(e.key, e.value);
+  return rows;
+}
+
+// A store of `keys` text keys plus a balance, closed (so its log is folded into the file).
+Rows MakeStoreWithKeys(const fs::path& file, int keys) {
+  SqliteStore store(file);
+  for (int i = 0; i < keys; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+  store.SetInt("CoinAmount", 123456);
+  EXPECT_TRUE(store.Save());
+  return RowsOf(store);
+}
+
+// What plain SQLite still reads from a copy of the files: rows in key order up to the first
+// error, those of a known kind only. The store must keep at least these.
+Rows PlainlyReadableRows(const fs::path& file) {
+  TempDir copy;
+  const fs::path c = copy / "copy.sqlite";
+  fs::copy_file(file, c);
+  if (fs::exists(file.string() + "-wal")) fs::copy_file(file.string() + "-wal", c.string() + "-wal");
+  Rows rows;
+  sqlite3* db = nullptr;
+  sqlite3_open(c.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      int kind = sqlite3_column_int(stmt, 1);
+      if (kind == 0 && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
+        rows.emplace(key, static_cast<int32_t>(sqlite3_column_int64(stmt, 2)));
+      } else if (kind == 2 && sqlite3_column_type(stmt, 2) == SQLITE_TEXT) {
+        rows.emplace(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+      }
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+void FlipByteAt(const fs::path& file, std::streamoff at) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_LT(static_cast<size_t>(at), bytes.size());
+  WriteBytes(file, std::string(1, static_cast<char>(bytes[static_cast<size_t>(at)] ^ 0x5a)), at);
+}
+
+// Changes one byte of the table's CREATE text in page 1: in the CHECK clause, where the text
+// still parses but every check of a row fails with an error ("typeox"), or where it no
+// longer parses at all ("BXTWEEN").
+void DamageSchemaText(const fs::path& file, const std::string& near, size_t offset) {
+  std::string bytes = ReadBytes(file);
+  size_t at = bytes.find(near);
+  ASSERT_NE(at, std::string::npos);
+  WriteBytes(file, "x", static_cast<std::streamoff>(at + offset));
+}
+
+enum class Expect {
+  AllRows,       // set aside, every row of the original store recovered
+  NoRows,        // set aside, nothing to recover (not a store, or one of another version)
+  ReadableRows,  // opened or set aside, with at least every row plain SQLite still reads
 };
 
-class SqliteStoreBrokenFile : public testing::TestWithParam<BrokenFile> {};
+struct DamagedFile {
+  const char* name;
+  // Damages the file; returns the rows a recovery should bring back (for AllRows).
+  std::function<Rows(const fs::path& file)> make;
+  Expect expect;
+};
 
-TEST_P(SqliteStoreBrokenFile, IsMovedAsideKeptWholeAndAFreshStoreStarts) {
+class SqliteStoreDamagedFile : public testing::TestWithParam<DamagedFile> {};
+
+TEST_P(SqliteStoreDamagedFile, IsOpenedOrSetAsideAsFoundWithItsReadableRows) {
   TempDir dir;
   const fs::path file = dir / "prefs.sqlite";
-  GetParam().make(file);
-  ASSERT_FALSE(fs::exists(file.string() + "-wal"));
-  const std::string original = ReadBytes(file);
-  ASSERT_FALSE(original.empty());
+  const Rows original = GetParam().make(file);
+  const std::string bytes = ReadBytes(file);
+  const bool hadWal = fs::exists(file.string() + "-wal");
+  const std::string walBytes = hadWal ? ReadBytes(file.string() + "-wal") : "";
+  const Rows readable = PlainlyReadableRows(file);
+  ASSERT_FALSE(bytes.empty());
 
   LogCapture log;
+  Rows kept;
   {
     SqliteStore store(file);
-    ASSERT_TRUE(store.IsOpen());
-    EXPECT_TRUE(store.Entries().empty());
-    ASSERT_TRUE(store.RecoveryNotice().has_value());
-    ASSERT_TRUE(store.SetAsidePath().has_value());
-    const fs::path aside = *store.SetAsidePath();
-    EXPECT_EQ(aside.parent_path(), dir.path());
-    EXPECT_TRUE(aside.filename().string().starts_with("prefs-broken-")) << aside;
-    EXPECT_TRUE(ReadBytes(aside) == original) << "the file moved aside is not the one found";
-    EXPECT_NE(store.RecoveryNotice()->find(aside.filename().string()), std::string::npos);
-    EXPECT_EQ(store.RecoveryNotice()->find('\n'), std::string::npos);
-    EXPECT_TRUE(log.has("store: error:", "moved it to")) << testing::PrintToString(log.lines());
+    ASSERT_TRUE(store.IsOpen()) << testing::PrintToString(log.lines());
+    kept = RowsOf(store);
+    const eng::StoreNotice notice = store.Notice();
+    if (GetParam().expect != Expect::ReadableRows || store.SetAsidePath()) {
+      ASSERT_TRUE(store.SetAsidePath().has_value()) << testing::PrintToString(log.lines());
+      const fs::path aside = *store.SetAsidePath();
+      EXPECT_EQ(aside.parent_path(), dir.path());
+      EXPECT_TRUE(aside.filename().string().starts_with("prefs-broken-")) << aside;
+      EXPECT_TRUE(ReadBytes(aside) == bytes) << "the file set aside is not the one found";
+      if (hadWal) {
+        EXPECT_TRUE(ReadBytes(aside.string() + "-wal") == walBytes) << "its log was not kept as found";
+      }
+      EXPECT_FALSE(fs::exists(file.string() + "-wal") && fs::file_size(file.string() + "-wal") > 0 &&
+                   ReadBytes(file.string() + "-wal") == walBytes)
+          << "the old log was left for the new file to replay";
+      EXPECT_EQ(notice.kind, eng::StoreNotice::Kind::SetAside);
+      EXPECT_EQ(notice.keptAs, aside);
+      EXPECT_EQ(notice.recoveredKeys, kept.size());
+      ASSERT_TRUE(store.RecoveryNotice().has_value());
+      EXPECT_NE(store.RecoveryNotice()->find(aside.filename().string()), std::string::npos);
+      EXPECT_TRUE(log.has("store: error:", "moved it to")) << testing::PrintToString(log.lines());
+    } else {
+      EXPECT_EQ(notice.kind, eng::StoreNotice::Kind::None);
+    }
+    switch (GetParam().expect) {
+      case Expect::AllRows: EXPECT_EQ(kept, original); break;
+      case Expect::NoRows: EXPECT_TRUE(kept.empty()) << kept.size() << " rows"; break;
+      case Expect::ReadableRows:
+        for (const auto& [key, value] : readable) {
+          auto it = kept.find(key);
+          EXPECT_TRUE(it != kept.end() && it->second == value) << "lost the readable key " << key;
+        }
+        for (const auto& [key, value] : kept) {
+          auto it = original.find(key);
+          EXPECT_TRUE(it != original.end() && it->second == value) << "kept a key that was never saved: " << key;
+        }
+        break;
+    }
     store.SetInt("CoinAmount", 5);
     EXPECT_TRUE(store.Save());
   }
+  // The recovered rows are in the new file, and it opens without a word.
   SqliteStore again(file);
+  EXPECT_EQ(again.Notice().kind, eng::StoreNotice::Kind::None);
   EXPECT_FALSE(again.RecoveryNotice().has_value());
-  EXPECT_EQ(again.GetInt("CoinAmount"), 5);
-}
-
-void MakeStoreWithKeys(const fs::path& file, int keys) {
-  SqliteStore store(file);
-  for (int i = 0; i < keys; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
-  ASSERT_TRUE(store.Save());
+  kept["CoinAmount"] = int32_t{5};
+  EXPECT_EQ(RowsOf(again), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SqliteStoreBrokenFile,
+    Cases, SqliteStoreDamagedFile,
     testing::Values(
-        BrokenFile{"NotSqlite", [](const fs::path& f) { WriteBytes(f, "CoinAmount=5\nthis is no database\n"); }},
-        BrokenFile{"AnotherSchema",
-                   [](const fs::path& f) { Sql(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1)"); }},
-        BrokenFile{"NewerSchemaVersion",
-                   [](const fs::path& f) {
-                     MakeStoreWithKeys(f, 3);
-                     Sql(f, "PRAGMA user_version=99");
-                   }},
-        BrokenFile{"ValueOfNoKnownKind",
-                   [](const fs::path& f) {
-                     MakeStoreWithKeys(f, 3);
-                     Sql(f, "PRAGMA ignore_check_constraints=1; INSERT INTO prefs VALUES('odd', 7, x'00')");
-                   }},
-        BrokenFile{"DamagedPages",
-                   [](const fs::path& f) {
-                     MakeStoreWithKeys(f, 400);
-                     WriteBytes(f, std::string(4096, '\x5a'), 2 * 4096);  // the third page
-                   }}),
+        DamagedFile{"NotSqlite", [](const fs::path& f) { WriteBytes(f, "CoinAmount=5\nthis is no database\n"); return Rows{}; },
+                    Expect::NoRows},
+        DamagedFile{"Garbage",
+                    [](const fs::path& f) {
+                      std::mt19937 rng(7);
+                      std::string bytes(5 * 4096, '\0');
+                      for (char& c : bytes) c = static_cast<char>(rng());
+                      WriteBytes(f, bytes);
+                      return Rows{};
+                    },
+                    Expect::NoRows},
+        DamagedFile{"Zeroed",
+                    [](const fs::path& f) {
+                      MakeStoreWithKeys(f, 400);
+                      WriteBytes(f, std::string(fs::file_size(f), '\0'));
+                      return Rows{};
+                    },
+                    Expect::NoRows},
+        DamagedFile{"AnotherSchema",
+                    [](const fs::path& f) {
+                      Sql(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1)");
+                      return Rows{};
+                    },
+                    Expect::NoRows},
+        DamagedFile{"NewerSchemaVersion",
+                    [](const fs::path& f) {
+                      MakeStoreWithKeys(f, 3);
+                      Sql(f, "PRAGMA user_version=99");
+                      return Rows{};
+                    },
+                    Expect::NoRows},
+        DamagedFile{"HeaderBytesFlipped",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      FlipByteAt(f, 3);   // in the magic text
+                      FlipByteAt(f, 17);  // the page size
+                      return rows;
+                    },
+                    Expect::AllRows},
+        DamagedFile{"SchemaCheckChanged",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      DamageSchemaText(f, "typeof(value) = 'text'", 5);
+                      return rows;
+                    },
+                    Expect::AllRows},
+        DamagedFile{"SchemaTextUnparsable",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      DamageSchemaText(f, "BETWEEN 0 AND 4294967295", 1);
+                      return rows;
+                    },
+                    Expect::AllRows},
+        DamagedFile{"ValueOfNoKnownKind",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 3);
+                      Sql(f, "PRAGMA ignore_check_constraints=1; INSERT INTO prefs VALUES('odd', 7, x'00')");
+                      return rows;
+                    },
+                    Expect::AllRows},
+        DamagedFile{"ValuePageFlipped",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      WriteBytes(f, std::string(16, '\x5a'), 4 * 4096 + 3);  // a leaf page's header
+                      return rows;
+                    },
+                    Expect::ReadableRows},
+        DamagedFile{"DamagedPages",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      WriteBytes(f, std::string(4096, '\x5a'), 2 * 4096);  // the third page
+                      return rows;
+                    },
+                    Expect::ReadableRows},
+        DamagedFile{"Truncated",
+                    [](const fs::path& f) {
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      fs::resize_file(f, fs::file_size(f) / 2);
+                      return rows;
+                    },
+                    Expect::ReadableRows},
+        DamagedFile{"StaleLog",
+                    [](const fs::path& f) {
+                      // The log of an older, smaller store left beside the file: replaying it
+                      // would give a file that is half another's.
+                      TempDir other;
+                      const fs::path o = other / "prefs.sqlite";
+                      MakeStoreWithKeys(o, 150);
+                      Rows rows = MakeStoreWithKeys(f, 400);
+                      SqliteStore::Options options;
+                      options.checkpointPages = 1 << 30;
+                      options.checkpointIdle = std::chrono::milliseconds(0);
+                      SqliteStore older(o, options);
+                      for (int i = 0; i < 150; i += 7) older.SetString("key" + std::to_string(i), "older");
+                      EXPECT_TRUE(older.Save());
+                      fs::copy_file(o.string() + "-wal", f.string() + "-wal");
+                      return rows;
+                    },
+                    Expect::AllRows}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- failures that are not the file's fault -------------------------------------------
@@ -262,6 +441,92 @@ TEST(SqliteStore, AStoreThatCannotOpenLeavesTheFileAloneAndOpensAtALaterSave) {
   EXPECT_TRUE(store.Save());
   EXPECT_TRUE(store.IsOpen());
   EXPECT_EQ(SqliteStore(blocker / "prefs.sqlite").GetInt("CoinAmount"), 12);
+}
+
+// A file that exists but cannot be opened at start (held by another program, write-protected;
+// a full disk does the same) must not turn into a first start that saves over it.
+TEST(SqliteStore, AStoreUnreadableAtStartKeepsEveryValueOfTheFileOnceItOpens) {
+  struct Cause {
+    const char* name;
+    // Makes the file unusable; false when this machine cannot (the case is then left out).
+    std::function<bool(const fs::path& file, sqlite3*& holder)> block;
+    std::function<void(const fs::path& file, sqlite3*& holder)> unblock;
+  } causes[] = {
+      {"held by another program",
+       [](const fs::path& f, sqlite3*& holder) {
+         return sqlite3_open(f.c_str(), &holder) == SQLITE_OK &&
+                sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) ==
+                    SQLITE_OK;
+       },
+       [](const fs::path&, sqlite3*& holder) {
+         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+         holder = nullptr;
+       }},
+      // Immutable, so that even root cannot write it.
+      {"write-protected",
+       [](const fs::path& f, sqlite3*&) { return std::system(("chattr +i '" + f.string() + "' 2>/dev/null").c_str()) == 0; },
+       [](const fs::path& f, sqlite3*&) { (void)std::system(("chattr -i '" + f.string() + "'").c_str()); }},
+  };
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.name);
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    {
+      SqliteStore store(file);
+      store.SetInt("CoinAmount", 123456);
+      store.SetInt("JewelAmount", 77);
+      store.SetInt("FrontMoney_1.0.0", 1);
+      store.SetString("Temp_Hair", "105_2");
+      ASSERT_TRUE(store.Save());
+    }
+    sqlite3* holder = nullptr;
+    if (!cause.block(file, holder)) {
+      std::fprintf(stderr, "left out: the file cannot be made %s here\n", cause.name);
+      sqlite3_close(holder);
+      continue;
+    }
+    struct Unblock {
+      const Cause& c;
+      const fs::path& f;
+      sqlite3*& h;
+      bool done = false;
+      void operator()() {
+        if (!done) c.unblock(f, h);
+        done = true;
+      }
+      ~Unblock() { (*this)(); }
+    } unblock{cause, file, holder};
+
+    LogCapture log;
+    SqliteStore::Options options;
+    options.busyTimeout = std::chrono::milliseconds(10);
+    SqliteStore store(file, options);
+    ASSERT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::CannotOpen);
+    EXPECT_FALSE(store.SetAsidePath().has_value()) << "a file that cannot be read now is not damaged";
+    // What a first start writes: the grant and the default look, and a key the file lacks.
+    store.SetInt("CoinAmount", 10000);
+    store.SetInt("JewelAmount", 3);
+    store.SetInt("FrontMoney_1.0.0", 1);
+    store.SetString("Temp_Hair", "101_1");
+    store.SetInt("CharSlot0", 1);
+    EXPECT_FALSE(store.Save());
+
+    unblock();
+    store.SetInt("CoinAmount", 10001);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.Notice().kind, eng::StoreNotice::Kind::None);
+    EXPECT_EQ(store.GetInt("CoinAmount"), 123456) << "the file's values replace those written meanwhile";
+    EXPECT_EQ(store.GetString("Temp_Hair"), "105_2");
+
+    SqliteStore again(file);
+    EXPECT_EQ(again.GetInt("CoinAmount"), 123456);
+    EXPECT_EQ(again.GetInt("JewelAmount"), 77);
+    EXPECT_EQ(again.GetString("Temp_Hair"), "105_2");
+    EXPECT_EQ(again.GetInt("CharSlot0"), 1) << "keys the file did not hold are saved";
+  }
 }
 
 TEST(SqliteStore, ASaveBlockedByAnotherWriterIsKeptAndRetried) {
@@ -331,8 +596,9 @@ TEST(SqliteStore, SavesLeaveCheckpointsToTheWorker) {
   EXPECT_GT(fs::file_size(file.string() + "-wal"), 300u * 100u);
 
   store.Checkpoint();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (fs::file_size(file) == before && std::chrono::steady_clock::now() < deadline) {
+  // The worker writes the file page by page: wait for all of it, not for the first page.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (fs::file_size(file) <= before + 300u * 100u && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_GT(fs::file_size(file), before + 300u * 100u) << "the worker did not checkpoint";

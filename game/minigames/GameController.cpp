@@ -1,0 +1,594 @@
+#include "game/minigames/GameController.hpp"
+
+#include <algorithm>
+
+#include "engine/content/SceneFile.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/platform/Host.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "game/dressing/LookModel.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/foundation/Util.hpp"
+#include "game/minigames/Changeable.hpp"
+#include "game/minigames/ScoreController.hpp"
+#include "game/minigames/StagePicture.hpp"
+#include "game/services/AdManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+
+namespace game {
+
+namespace {
+struct StageTexts {
+  const char* code;
+  const char *hintTitle, *hintContent, *hintCancel, *replay, *exit, *backContent, *backOK, *backCancel;
+  const char *rewardTitle, *clearTitle, *failTitle, *pauseTitle, *resume, *stage;
+};
+// Korean and English as the game was written; the others are our translations.
+constexpr StageTexts kTexts[] = {
+    {"kr", "힌트", "광고를 보고 힌트를 받으시겠습니까?", "취소", "다시하기", "나가기", "정말 나가시겠습니까?", "확인", "취소",
+     "보상 획득!", "클리어!", "실패...", "일시정지", "계속하기", "스테이지"},
+    {"jp", "ヒント", "広告を見て\nヒントをもらいますか?", "キャンセル", "もう一度", "やめる", "本当に戻りますか?", "OK", "キャンセル",
+     "ごほうびゲット!", "クリア!", "失敗…", "一時停止", "つづける", "ステージ"},
+    {"en", "HINT", "Would you like to see the ad\nand get a hint?", "Cancel", "REPLAY", "EXIT", "Are you sure you want to go back?", "OK",
+     "Cancel", "REWARD!", "CLEAR!", "FAILED", "PAUSE", "RESUME", "STAGE"},
+    {"es", "PISTA", "¿Quieres ver el anuncio\ny conseguir una pista?", "Cancelar", "REPETIR", "SALIR", "¿Seguro que quieres volver?", "OK",
+     "Cancelar", "¡PREMIO!", "¡SUPERADO!", "FALLASTE", "PAUSA", "SEGUIR", "NIVEL"},
+    {"fr", "INDICE", "Regarder la pub\npour obtenir un indice ?", "Annuler", "REJOUER", "QUITTER", "Voulez-vous vraiment revenir ?", "OK",
+     "Annuler", "RÉCOMPENSE !", "RÉUSSI !", "RATÉ", "PAUSE", "REPRENDRE", "NIVEAU"},
+    {"de", "TIPP", "Werbung ansehen\nund einen Tipp erhalten?", "Abbrechen", "NOCHMAL", "BEENDEN", "Wirklich zurückgehen?", "OK",
+     "Abbrechen", "BELOHNUNG!", "GESCHAFFT!", "VERLOREN", "PAUSE", "WEITER", "LEVEL"},
+    {"ru", "ПОДСКАЗКА", "Посмотреть рекламу\nи получить подсказку?", "Отмена", "ЕЩЁ РАЗ", "ВЫЙТИ", "Точно вернуться назад?", "OK",
+     "Отмена", "НАГРАДА!", "ПРОЙДЕНО!", "НЕУДАЧА", "ПАУЗА", "ДАЛЬШЕ", "УРОВЕНЬ"},
+    {"it", "INDIZIO", "Guardare la pubblicità\nper avere un indizio?", "Annulla", "RIGIOCA", "ESCI", "Vuoi davvero tornare indietro?", "OK",
+     "Annulla", "PREMIO!", "SUPERATO!", "FALLITO", "PAUSA", "RIPRENDI", "LIVELLO"},
+    {"cn", "提示", "观看广告获得提示吗?", "取消", "再玩一次", "退出", "确定要返回吗?", "确定", "取消", "获得奖励!", "过关!", "失败",
+     "暂停", "继续", "关卡"},
+    {"tw", "提示", "觀看廣告獲得提示嗎?", "取消", "再玩一次", "離開", "確定要返回嗎?", "確定", "取消", "獲得獎勵!", "過關!", "失敗",
+     "暫停", "繼續", "關卡"},
+    {"vi", "GỢI Ý", "Xem quảng cáo\nđể nhận gợi ý?", "Hủy", "CHƠI LẠI", "THOÁT", "Bạn chắc chắn muốn quay lại?", "OK", "Hủy",
+     "PHẦN THƯỞNG!", "HOÀN THÀNH!", "THẤT BẠI", "TẠM DỪNG", "TIẾP TỤC", "MÀN"},
+    {"th", "คำใบ้", "ดูโฆษณาเพื่อรับคำใบ้ไหม?", "ยกเลิก", "เล่นใหม่", "ออก", "แน่ใจหรือว่าจะกลับ?", "ตกลง", "ยกเลิก", "ได้รางวัล!",
+     "ผ่านด่าน!", "ไม่ผ่าน", "หยุดชั่วคราว", "เล่นต่อ", "ด่าน"},
+};
+
+const StageTexts& textsFor(const std::string& code) {
+  for (const StageTexts& t : kTexts)
+    if (code == t.code) return t;
+  return kTexts[2];
+}
+
+void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+constexpr int kMarkerOrder = 20;
+}  // namespace
+
+void GameController::Describe(eng::TypeBuilder<GameController>& t) {
+  DescribeScreen(t);
+  t.field("BonusHintCount", &GameController::BonusHintCount).field("MaxPoint", &GameController::MaxPoint);
+  t.field("stageFile", &GameController::stageFile);
+  t.field("txtTimer", &GameController::txtTimer).field("HintCount", &GameController::HintCount);
+  t.field("StageNumber", &GameController::StageNumber);
+  t.field("Heart", &GameController::Heart).field("sptHeart", &GameController::sptHeart);
+  t.field("RewardClearUI", &GameController::RewardClearUI).field("ClearUI", &GameController::ClearUI);
+  t.field("FailedUI", &GameController::FailedUI).field("PopupHint", &GameController::PopupHint);
+  t.field("PopupQuit", &GameController::PopupQuit).field("PausePanel", &GameController::PausePanel);
+  t.field("itemsParent", &GameController::itemsParent).field("itemPrefab", &GameController::itemPrefab);
+  t.field("ImageA", &GameController::ImageA).field("ImageB", &GameController::ImageB).field("score", &GameController::score);
+  t.field("TopBar", &GameController::TopBar).field("BottomBar", &GameController::BottomBar);
+  t.field("txtHintContent", &GameController::txtHintContent).field("txtHintCancel", &GameController::txtHintCancel);
+  t.field("txtRewardClearReplay", &GameController::txtRewardClearReplay).field("txtClearReplay", &GameController::txtClearReplay);
+  t.field("txtFailReplay", &GameController::txtFailReplay).field("txtRewardClearExit", &GameController::txtRewardClearExit);
+  t.field("txtClearExit", &GameController::txtClearExit).field("txtFailExit", &GameController::txtFailExit);
+  t.field("txtBackContent", &GameController::txtBackContent).field("txtBackOK", &GameController::txtBackOK);
+  t.field("txtBackCancel", &GameController::txtBackCancel);
+  t.field("txtRewardClearTitle", &GameController::txtRewardClearTitle).field("txtClearTitle", &GameController::txtClearTitle);
+  t.field("txtFailTitle", &GameController::txtFailTitle).field("txtPauseTitle", &GameController::txtPauseTitle);
+  t.field("txtResume", &GameController::txtResume).field("txtPauseExit", &GameController::txtPauseExit);
+  t.field("txtHintTitle", &GameController::txtHintTitle).field("txtQuitTitle", &GameController::txtQuitTitle);
+  t.field("txtHintOK", &GameController::txtHintOK);
+  t.op("showHint", &GameController::showHint).op("ShowADforHint", &GameController::ShowADforHint);
+  t.op("BonusHint", &GameController::BonusHint).op("Replay", &GameController::Replay);
+  t.op("StageComplete", &GameController::StageComplete).op("goBack", &GameController::goBack);
+  t.op("Pause", &GameController::Pause).op("Resume", &GameController::Resume);
+  t.op("SoundClear2", &GameController::SoundClear2);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameController::Start() {
+  AdManager::RegisterRewardHandler(RewardType::HINT, this, [] {
+    if (GameController* game = GameController::instance()) game->BonusHint();
+  });
+  book_ = LoadStageBook(eng::ContentFile(world(), stageFile));
+  if (MaxPoint <= 0) MaxPoint = book_.MaxPoint;
+  if (BonusHintCount <= 0) BonusHintCount = book_.BonusHintCount;
+  setText(txtHintOK, "+" + std::to_string(BonusHintCount));
+  Rewards.clear();
+  for (const StageInfo& s : book_.stages) {
+    Items items{s.num, {}};
+    for (const StageItem& r : s.rewards) items.Item.push_back({r.category, r.index, s.num, {}});
+    Rewards.push_back(std::move(items));
+  }
+  category = eng::Prefs::GetInt(stage::kCategoryKey, 1);
+  num = eng::Prefs::GetInt(stage::kNumKey, 0);
+  eng::Time::setTimeScale(1);
+  hideResultPanels();
+  playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
+  setLanguage();
+}
+
+// The pictures are drawn once the catalogue is complete; then the round starts.
+void GameController::LateUpdate() {
+  if (!setUp_) {
+    ClothesDB* db = ClothesDB::instance();
+    if (!db || !db->isLoaded) return;
+    setUp_ = true;
+    SetStage();
+    if (!info_) return;
+    InitGame();
+    StartGame();
+  }
+  layoutPictures();
+}
+
+// A video watched for a hint does not cost the round its seconds.
+void GameController::ScreenUpdate() {
+  eng::Host* host = world().findModule<eng::Host>();
+  const bool video = host && host->ads && host->ads->overlay().visible;
+  if (video == videoShowing_) return;
+  videoShowing_ = video;
+  if (!playable) return;
+  if (video) PauseGame();
+  else ResumeGame();
+}
+
+void GameController::OnDestroy() {
+  // The clock is shared by every screen: none may inherit a stopped one.
+  eng::Time::setTimeScale(1);
+}
+
+// ---------------------------------------------------------------- setting up the stage
+
+void GameController::SetStage() {
+  nowStage = eng::Prefs::GetInt(stage::kStageKey, 1);
+  Util* util = Util::instance();
+  MyHintCnt = util ? util->GetHintInfo() : 0;
+  showHintLabel(stage::HintLabelFor(MyHintCnt));
+
+  info_ = book_.Find(nowStage);
+  ClothesDB* db = ClothesDB::instance();
+  // A post the content does not have would write keys no feed entry reads.
+  if (info_ && !book_.FindPost(category, num)) {
+    eng::log::error("GameController", "post " + std::to_string(category) + "-" + std::to_string(num) + " is not in the content: back to the feed");
+    info_ = nullptr;
+  } else if (!info_) {
+    eng::log::error("GameController", "stage " + std::to_string(nowStage) + " is not in the content: back to the feed");
+  }
+  if (!info_ || !db || !ImageA || !ImageB) {
+    playable = false;
+    Navigation::Go(kSceneStory);
+    return;
+  }
+  if (StageNumber) StageNumber->text = std::string(textsFor(playLang).stage) + " " + std::to_string(nowStage);
+  ImageA->Compose(*db, book_, *info_);
+  ImageB->Compose(*db, book_, *info_);
+  laidOutFor_ = {};
+  layoutPictures();
+  buildPoints();
+
+  cleared_ = false;
+  round_.Reset(MaxPoint);
+  for (bool twin : {false, true})
+    for (int p = 1; p <= MaxPoint; ++p)
+      if (Changeable* c = Point(twin, p)) c->ResetPoint();
+  if (score) score->ResetBar();
+}
+
+void GameController::InitGame() {
+  round_.ResetClock();
+  timeCnt = round_.timeLeft();
+  heartCnt = round_.heartsLeft();
+  showHearts();
+  if (txtTimer) txtTimer->text = std::to_string(timeCnt);
+}
+
+void GameController::StartGame() {
+  playable = true;
+  timerStop = false;
+  if (!timerHeld_) {
+    timerHeld_ = true;
+    StartCoroutine(timerRoutine(++timerGeneration_));
+  }
+  if (auto* sound = SoundManager::instance()) sound->PlayGameBGM(0);
+}
+
+// Each difference gets a point in both pictures, over what changed in either of them.
+void GameController::buildPoints() {
+  if (!info_) return;
+  std::vector<eng::Rect> areas;
+  for (int p = 1; p <= MaxPoint; ++p) {
+    eng::Rect area;
+    if (p <= static_cast<int>(info_->differences.size())) {
+      const StageDifference& d = info_->differences[static_cast<size_t>(p - 1)];
+      const eng::Rect a = ImageA->ChangedBounds(d), b = ImageB->ChangedBounds(d);
+      area = a.w <= 0 ? b : b.w <= 0 ? a : eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), 0, 0};
+      if (a.w > 0 && b.w > 0) {
+        area.w = std::max(a.x + a.w, b.x + b.w) - area.x;
+        area.h = std::max(a.y + a.h, b.y + b.h) - area.y;
+      }
+    }
+    areas.push_back(area);
+  }
+  const eng::Sprite found = eng::Resources::LoadSprite("ui/stage/mark_found");
+  const eng::Sprite hint = eng::Resources::LoadSprite("ui/stage/mark_hint");
+  for (bool twin : {false, true}) {
+    StagePicture* pic = twin ? ImageB.get() : ImageA.get();
+    for (int p = 1; p <= MaxPoint; ++p) {
+      const std::string name = "Point (" + std::to_string(p) + ")";
+      eng::GameObject* go = pic->gameObject()->FindChild(name);
+      if (!go) go = world().CreateObject(name, pic->gameObject());
+      const eng::Rect& area = areas[static_cast<size_t>(p - 1)];
+      go->transform.localPosition = {area.x + area.w / 2, area.y + area.h / 2, 0};
+      auto* box = go->GetComponent<eng::BoxCollider2D>();
+      if (!box) box = go->AddComponent<eng::BoxCollider2D>();
+      // A touch area never smaller than a fingertip.
+      box->size = {std::max(area.w, 0.6f), std::max(area.h, 0.6f)};
+      auto marker = [&](const char* childName, const eng::Sprite& sprite) {
+        eng::GameObject* m = go->FindChild(childName);
+        if (!m) m = world().CreateObject(childName, go);
+        auto* sr = m->GetComponent<eng::SpriteRenderer>();
+        if (!sr) sr = m->AddComponent<eng::SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->sortingOrder = kMarkerOrder;
+        const float side = std::clamp(std::max(box->size.x, box->size.y) * 1.1f, 0.8f, 4.0f) / 1.28f;
+        m->transform.localScale = {side, side, 1};
+        m->SetActive(false);
+        return m;
+      };
+      auto* point = go->GetComponent<Changeable>();
+      if (!point) point = go->AddComponent<Changeable>();
+      point->Correct = marker("correct", found);
+      point->HintAni = marker("hint", hint);
+      point->SucessNo = p - 1;
+    }
+  }
+  for (bool twin : {false, true})
+    for (int p = 1; p <= MaxPoint; ++p)
+      if (Changeable* c = Point(twin, p)) {
+        Changeable* other = Point(!twin, p);
+        c->TagrgetObj = other ? other->gameObject() : nullptr;
+        c->Link();
+      }
+  // Where the upper picture's points are, in the script driver's reference pixels.
+  if (eng::Camera* cam = eng::Camera::main()) {
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    for (int p = 1; p <= MaxPoint; ++p)
+      if (Changeable* c = Point(false, p)) {
+        const eng::Vec2 sp = cam->WorldToScreenPoint(c->gameObject()->position());
+        eng::log::info("stage", "stage ", nowStage, " point ", p, " at ", static_cast<int>(sp.x / w * 1080), " ",
+                       static_cast<int>((h - sp.y) / h * 1920));
+      }
+  }
+}
+
+Changeable* GameController::Point(bool twin, int p) const {
+  StagePicture* pic = twin ? ImageB.get() : ImageA.get();
+  if (!pic || p < 1 || p > MaxPoint) return nullptr;
+  eng::GameObject* go = pic->gameObject()->FindChild("Point (" + std::to_string(p) + ")");
+  return go ? go->GetComponent<Changeable>() : nullptr;
+}
+
+// Both pictures, one above the other, as large as the room between the bars allows.
+void GameController::layoutPictures() {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam || !ImageA || !ImageB) return;
+  const eng::Vec2 screen{static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+  if (screen.x == laidOutFor_.x && screen.y == laidOutFor_.y) return;
+  laidOutFor_ = screen;
+  eng::ui::LayoutNow(world());
+  auto worldY = [&](const eng::Ref<eng::GameObject>& bar, bool top, float fallback) {
+    if (!bar || !bar->hasRect) return fallback;
+    const float s = eng::ui::CanvasScaleOf(bar.get());
+    const eng::Rect& r = bar->rect.computed;
+    const float y = (top ? r.y + r.h : r.y) * s;
+    return cam->ScreenToWorldPoint({screen.x / 2, y}).y;
+  };
+  const eng::Vec3 topLeft = cam->ScreenToWorldPoint({0, screen.y});
+  const eng::Vec3 bottomRight = cam->ScreenToWorldPoint({screen.x, 0});
+  const float top = worldY(TopBar, false, topLeft.y) - 0.25f;
+  const float bottom = worldY(BottomBar, true, bottomRight.y) + 0.25f;
+  const float width = (bottomRight.x - topLeft.x) - 0.6f;
+  const eng::Vec2 pic = book_.pictureSize * (1.0f / 100.0f) + eng::Vec2{0.7f, 0.7f};
+  const float gap = 0.3f;
+  const float scale = std::max(0.2f, std::min(width / pic.x, (top - bottom - gap) / (2 * pic.y)));
+  const float mid = (top + bottom) / 2;
+  const float cx = (topLeft.x + bottomRight.x) / 2;
+  const float dy = (pic.y * scale + gap) / 2;
+  for (auto* p : {ImageA.get(), ImageB.get()}) {
+    eng::GameObject* go = p->gameObject();
+    go->transform.localScale = {scale, scale, 1};
+    go->transform.localPosition = {cx, p == ImageA.get() ? mid + dy : mid - dy, 0};
+  }
+}
+
+bool GameController::OnPicture(eng::Vec2 w) const {
+  for (auto* p : {ImageA.get(), ImageB.get()}) {
+    if (!p) continue;
+    const eng::Vec3 o = p->gameObject()->position();
+    const eng::Vec3 s = p->gameObject()->lossyScale();
+    const eng::Rect b = p->Bounds();
+    if (w.x >= o.x + b.x * s.x && w.x <= o.x + (b.x + b.w) * s.x && w.y >= o.y + b.y * s.y && w.y <= o.y + (b.y + b.h) * s.y)
+      return true;
+  }
+  return false;
+}
+
+bool GameController::OnFoundPoint(eng::Vec2 w) const {
+  for (bool twin : {false, true})
+    for (int p = 1; p <= MaxPoint; ++p) {
+      Changeable* c = Point(twin, p);
+      if (!c || !c->isComplete || !c->area()) continue;
+      eng::BoxCollider2D* box = c->area();
+      const eng::Vec3 o = c->gameObject()->position();
+      const eng::Vec3 s = c->gameObject()->lossyScale();
+      if (std::abs(w.x - o.x) <= box->size.x * s.x / 2 && std::abs(w.y - o.y) <= box->size.y * s.y / 2) return true;
+    }
+  return false;
+}
+
+// ---------------------------------------------------------------- the round and its timer
+
+eng::Routine GameController::timerRoutine(int generation) {
+  co_await eng::Seconds{1};
+  // A chain from before a pause or a replay ends here.
+  if (timerStop || generation != timerGeneration_) co_return;
+  round_.Tick();
+  timeCnt = round_.timeLeft();
+  if (txtTimer) txtTimer->text = std::to_string(timeCnt);
+  if (timeCnt <= 0) {
+    playable = false;
+    timerHeld_ = false;
+    StageFailed();
+    co_return;
+  }
+  if (playable) StartCoroutine(timerRoutine(generation));
+}
+
+void GameController::PauseGame() {
+  timerHeld_ = false;
+  ++timerGeneration_;
+  timerStop = true;
+}
+
+void GameController::ResumeGame() {
+  timerStop = false;
+  if (!timerHeld_) {
+    timerHeld_ = true;
+    StartCoroutine(timerRoutine(++timerGeneration_));
+  }
+}
+
+void GameController::Wrong() {
+  if (round_.heartsLeft() <= 0) return;  // no heart left: nothing changes
+  round_.Wrong();
+  heartCnt = round_.heartsLeft();
+  showHearts();
+  if (heartCnt > 0) return;
+  PauseGame();
+  playable = false;
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->soundTimeUp);
+  Invoke([this] { StageFailed(); }, 1.0f);
+}
+
+void GameController::RemoveHintList(int sucessNo) { round_.Find(sucessNo + 1); }
+
+// ---------------------------------------------------------------- clear, reward and failure
+
+void GameController::StageClear() {
+  if (cleared_ || !info_) return;
+  cleared_ = true;
+  playable = false;
+  const stage::ClearOutcome out = stage::RecordClear(nowStage, category, num);
+  if (!out.rewardDue) {
+    if (ClearUI) ClearUI->SetActive(true);
+    SoundClear2();  // a clear without a reward still gets its jingle
+    return;
+  }
+  getReward(category, num);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->clearAC);
+}
+
+void GameController::getReward(int cat, int n) {
+  if (!stage::MarkRewardGiven(cat, n)) {
+    if (ClearUI) ClearUI->SetActive(true);
+    return;
+  }
+  if (itemsParent) {
+    std::vector<eng::GameObject*> old;
+    for (const auto& child : itemsParent->children())
+      if (child.get() != itemPrefab.get()) old.push_back(child.get());
+    for (eng::GameObject* o : old) eng::Destroy(o);
+  }
+  ClothesDB* db = ClothesDB::instance();
+  if (nowStage >= 1 && nowStage <= static_cast<int>(Rewards.size())) {
+    auto& list = Rewards[static_cast<size_t>(nowStage - 1)].Item;
+    for (size_t i = 0; i < list.size(); ++i) {
+      ItemInfo& info = list[i];
+      if (db) {
+        const auto& items = db->List(info.category);
+        const int k = ResolveItemPosition(items, info.index);
+        if (k >= 0 && k < static_cast<int>(items.size()))
+          info.Image = eng::Resources::LoadSprite(db->ThumbPath(info.category, items[static_cast<size_t>(k)].Thumb));
+      }
+      if (itemPrefab && itemsParent) {
+        eng::GameObject* w = eng::Instantiate(itemPrefab.get(), itemsParent.get());
+        w->name = "itemButton" + std::to_string(i);
+        w->SetActive(true);
+        if (eng::GameObject* img = w->Find("BackImage/itemImg"))
+          if (auto* image = img->GetComponent<eng::ui::Image>()) image->sprite = info.Image;
+      }
+      if (db) db->UnlockItem(info.category, info.index);
+      eng::Prefs::SetInt("unlockedItemInfo_" + std::to_string(info.category) + "-" + info.index, 0);
+      eng::Prefs::Save();
+    }
+  }
+  if (RewardClearUI) RewardClearUI->SetActive(true);
+}
+
+void GameController::StageFailed() {
+  playable = false;
+  if (FailedUI) FailedUI->SetActive(true);
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->failAC);
+}
+
+// ---------------------------------------------------------------- hints
+
+void GameController::showHint() {
+  if (!playable) return;
+  if (round_.hintList().empty() || MyHintCnt < 1) {
+    OpenPopup(PopupHint.get());
+    return;
+  }
+  // The lowest point neither found nor already hinted; none left costs nothing.
+  const int p = round_.TakeHint();
+  if (p == 0) return;
+  for (bool twin : {false, true})
+    if (Changeable* c = Point(twin, p)) c->ShowHint(true);
+  Util* util = Util::instance();
+  if (util) util->SubHint(1);
+  MyHintCnt = util ? util->GetHintInfo() : 0;
+  showHintLabel(stage::HintLabelFor(MyHintCnt));
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->HintAC);
+}
+
+void GameController::ShowADforHint() {
+  // The offer closes first, so a second tap cannot ask for a second video.
+  ClosePopup();
+  if (AdManager* ads = AdManager::instance()) ads->LoadRewardedAd(static_cast<int>(RewardType::HINT));
+}
+
+void GameController::BonusHint() {
+  ClosePopup();
+  Util* util = Util::instance();
+  if (util) util->AddHint(BonusHintCount);
+  MyHintCnt = util ? util->GetHintInfo() : 0;
+  showHintLabel(stage::PlainHintLabel(MyHintCnt));
+}
+
+// ---------------------------------------------------------------- pause, replay and leaving
+
+void GameController::Replay() {
+  hideResultPanels();
+  SetStage();
+  if (info_) {
+    InitGame();
+    StartGame();
+  }
+  eng::Time::setTimeScale(1);
+  Navigation::PlayClick();
+}
+
+void GameController::Pause() {
+  if (!playable) return;
+  eng::Time::setTimeScale(0);
+  if (PausePanel) {
+    CurrentPopup = PausePanel;
+    isOpenPopup = true;
+    PausePanel->SetActive(true);
+  }
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
+}
+
+void GameController::Resume() {
+  eng::Time::setTimeScale(1);
+  if (PausePanel && CurrentPopup.get() == PausePanel.get()) {
+    PausePanel->SetActive(false);
+    CurrentPopup = nullptr;
+    isOpenPopup = false;
+  }
+  Navigation::PlayClick();
+}
+
+// Closing the pause panel with the back key is resuming.
+bool GameController::CloseByBackKey() {
+  if (isOpenPopup && PausePanel && CurrentPopup.get() == PausePanel.get()) {
+    Resume();
+    return true;
+  }
+  return Screen::CloseByBackKey();
+}
+
+void GameController::goBack() { leave(); }
+
+void GameController::StageComplete() { leave(); }
+
+void GameController::leave() {
+  eng::Time::setTimeScale(1);
+  playable = false;
+  PauseGame();
+  if (auto* sound = SoundManager::instance()) sound->PlayMainBGM(0);
+  Navigation::Go(kSceneStory);
+}
+
+void GameController::SoundClear2() {
+  if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->clearAC2);
+}
+
+void GameController::hideResultPanels() {
+  for (auto* panel : {RewardClearUI.get(), ClearUI.get(), FailedUI.get()})
+    if (panel) panel->SetActive(false);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void GameController::showHintLabel(const HintLabel& label) {
+  if (!HintCount) return;
+  HintCount->text = label.text;
+  HintCount->fontSize = label.fontSize * 2;  // the layout is drawn at twice the phone's points
+  HintCount->resizeTextMaxSize = HintCount->fontSize;
+}
+
+void GameController::showHearts() {
+  for (size_t i = 0; i < Heart.size(); ++i) {
+    if (!Heart[i] || sptHeart.size() < 2) continue;
+    Heart[i]->sprite = sptHeart[static_cast<int>(i) < heartCnt ? 1 : 0];
+  }
+}
+
+// ---------------------------------------------------------------- language
+
+void GameController::setLanguage() {
+  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
+  const StageTexts& t = textsFor(code);
+  setText(txtHintTitle, t.hintTitle);
+  setText(txtHintContent, t.hintContent);
+  setText(txtHintCancel, t.hintCancel);
+  for (auto* r : {&txtRewardClearReplay, &txtClearReplay, &txtFailReplay}) setText(*r, t.replay);
+  for (auto* e : {&txtRewardClearExit, &txtClearExit, &txtFailExit, &txtPauseExit}) setText(*e, t.exit);
+  setText(txtBackContent, t.backContent);
+  setText(txtBackOK, t.backOK);
+  setText(txtBackCancel, t.backCancel);
+  setText(txtRewardClearTitle, t.rewardTitle);
+  setText(txtClearTitle, t.clearTitle);
+  setText(txtFailTitle, t.failTitle);
+  setText(txtPauseTitle, t.pauseTitle);
+  setText(txtResume, t.resume);
+  setText(txtQuitTitle, t.exit);
+  if (StageNumber) StageNumber->text = std::string(t.stage) + " " + std::to_string(nowStage);
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::GameController, GameController)

@@ -1,0 +1,203 @@
+// The story feed: posts out up to NextMiniGame, newest first; likes stored and counted on both
+// pages; followers listed by their first post, with marks that stay away once seen; the stored
+// tab; the game button; and a mini-game item of the catalogue won through its post.
+#include <gtest/gtest.h>
+
+#include "engine/content/SceneFile.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/hub/StoryManager.hpp"
+#include "game/minigames/StageContent.hpp"
+#include "game/minigames/StageWorld.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
+
+using test_support::StageWorld;
+
+namespace {
+
+constexpr const char* kFeed = "Canvas/SafeArea/Pages/AllFeedsView/ScrollView/Content/";
+constexpr const char* kFollowerFeed = "Canvas/SafeArea/Pages/individualFeed/ScrollView/Content/";
+
+game::StoryManager* enterFeed(StageWorld& w) {
+  if (!w.load("Story")) return nullptr;
+  for (int i = 0; i < 5; ++i) {
+    auto* story = game::StoryManager::instance();
+    if (story && story->isBuilt()) return story;
+    w.frames(1);
+  }
+  return nullptr;
+}
+
+// The names of the post copies of a page, top to bottom.
+std::vector<std::string> shown(StageWorld& w, const std::string& page) {
+  std::vector<std::string> out;
+  eng::GameObject* content = w.world.Find(page.substr(0, page.size() - 1));
+  for (const auto& child : content->children())
+    if (!child->isPendingDestroy()) out.push_back(child->name);
+  return out;
+}
+
+}  // namespace
+
+// One post per stage, by the follower and place the stage names, with a text in every language.
+TEST(StoryFeed, TheShippedFeedHasAPostForEveryStageInEveryLanguage) {
+  const auto feed = eng::ReadJsonFile(std::string(VESTORA_CONTENT_DIR) + "/story/feed.json", "feed");
+  const game::StageBook book = game::LoadStageBook(std::string(VESTORA_CONTENT_DIR) + "/stages/stages.json");
+  ASSERT_EQ(feed["followers"].size(), 5u);
+  ASSERT_EQ(feed["posts"].size(), book.stages.size());
+  for (size_t p = 0; p < book.stages.size(); ++p) {
+    const auto& post = feed["posts"][p];
+    SCOPED_TRACE("post " + std::to_string(p));
+    EXPECT_EQ(post["index"].get<int>(), static_cast<int>(p));
+    EXPECT_EQ(post["category"].get<int>(), book.stages[p].category);
+    EXPECT_EQ(post["num"].get<int>(), book.stages[p].num);
+    for (std::string_view code : game::kLanguageCodes) {
+      ASSERT_TRUE(post["text"].contains(std::string(code))) << code;
+      EXPECT_FALSE(post["text"][std::string(code)].get<std::string>().empty()) << code;
+    }
+  }
+}
+
+TEST(StoryFeed, PostsAreOutUpToTheStagesClearedInOrderNewestFirst) {
+  struct Case {
+    int next;
+    std::vector<std::string> posts;
+    const char* counter;
+  } cases[] = {{0, {"Feed0"}, "TOTAL : 1/15"}, {3, {"Feed3", "Feed2", "Feed1", "Feed0"}, "TOTAL : 4/15"}};
+  for (const Case& c : cases) {
+    StageWorld w;
+    w.store.SetInt("NextMiniGame", c.next);
+    ASSERT_TRUE(enterFeed(w));
+    EXPECT_EQ(shown(w, kFeed), c.posts) << c.next;
+    EXPECT_EQ(w.text("Canvas/SafeArea/Pages/AllFeedsView/Counter"), c.counter);
+    // Post 0 is Mimi's first: she is listed from now on.
+    EXPECT_EQ(w.store.GetInt("showFollower1", 0), 1);
+    EXPECT_EQ(w.store.GetInt("showFollower2", 0), c.next >= 1 ? 1 : 0);
+    EXPECT_EQ(w.active("Canvas/SafeArea/Pages/FollowsView/Follower2"), false);  // not on show: another tab
+  }
+}
+
+// Each post shows its stage as the stage game draws it: the dressed character in the setting.
+TEST(StoryFeed, APostsPictureIsItsStageDrawn) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 1);
+  ASSERT_TRUE(enterFeed(w));
+  w.frames(4);
+  for (const char* post : {"Feed0", "Feed1"}) {
+    eng::GameObject* scene = w.world.Find(std::string(kFeed) + post + "/Bg/Picture/Scene");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetComponent<eng::ui::Image>()->sprite.name(), std::string("story/post") + (post[4]));
+    EXPECT_FALSE(w.active(std::string(kFeed) + post + "/Bg/Picture/Props"));
+  }
+}
+
+TEST(StoryFeed, ALikeIsStoredAndCountedOnBothPages) {
+  StageWorld w;
+  ASSERT_TRUE(enterFeed(w));
+  const std::string count = std::string(kFeed) + "Feed0/Bg/Top/LikeButton/TextLikeCnt";
+  EXPECT_EQ(w.text(count), "12");
+  ASSERT_TRUE(w.click(std::string(kFeed) + "Feed0/Bg/Top/LikeButton"));
+  EXPECT_EQ(w.text(count), "13");
+  EXPECT_EQ(w.store.GetInt("LikeButtonClicked_0", 0), 1);
+
+  // The same post on its follower's page counts the like too, and takes it back.
+  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomMenu/Menu2"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/Pages/FollowsView/Follower1"));
+  const std::string count2 = std::string(kFollowerFeed) + "Feed0/Bg/Top/LikeButton/TextLikeCnt";
+  EXPECT_EQ(w.text(count2), "13");
+  ASSERT_TRUE(w.click(std::string(kFollowerFeed) + "Feed0/Bg/Top/LikeButton"));
+  EXPECT_EQ(w.text(count2), "12");
+  EXPECT_EQ(w.store.GetInt("LikeButtonClicked_0", 1), 0);
+}
+
+TEST(StoryFeed, AFollowersPageShowsTheirPostsOutSoFarAndIsWhereTheFeedReopens) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 6);
+  ASSERT_TRUE(enterFeed(w));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomMenu/Menu2"));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/Pages/FollowsView/Follower1/NewIcon"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/Pages/FollowsView/Follower1"));
+  EXPECT_EQ(shown(w, kFollowerFeed), (std::vector<std::string>{"Feed1", "Feed0"}));  // posts 5 and 0
+  EXPECT_EQ(w.text("Canvas/SafeArea/Pages/individualFeed/Header/Counter"), "TOTAL : 2/3");
+  EXPECT_FALSE(w.active("Canvas/SafeArea/BottomMenu"));
+  EXPECT_EQ(w.store.GetInt("clickNewFollower1", 1), 0);
+
+  // Its game button starts post 5's stage; back from the stage, the same page is open.
+  ASSERT_TRUE(w.click(std::string(kFollowerFeed) + "Feed1/Bg/Bottom/GameButton"));
+  EXPECT_EQ(w.store.GetInt("Stage", 0), 6);
+  EXPECT_EQ(w.store.GetInt("miniGame_Category", 0), 1);
+  EXPECT_EQ(w.store.GetInt("miniGame_Num", -1), 1);
+  EXPECT_EQ(w.store.GetInt("LatestStoryTabMenu", -1), 3);
+  EXPECT_EQ(w.scene(), "MiniGame1");
+  ASSERT_TRUE(enterFeed(w));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/Pages/individualFeed"));
+  // The mark once seen stays away.
+  ASSERT_TRUE(w.click("Canvas/SafeArea/Pages/individualFeed/Header/BackButton"));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/Pages/FollowsView/Follower1"));
+  EXPECT_FALSE(w.active("Canvas/SafeArea/Pages/FollowsView/Follower1/NewIcon"));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/Pages/FollowsView/Follower2/NewIcon"));
+}
+
+TEST(StoryFeed, ATabsNewMarkGoesTheFirstTimeItOpensAndStaysAway) {
+  StageWorld w;
+  ASSERT_TRUE(enterFeed(w));
+  EXPECT_FALSE(w.active("Canvas/SafeArea/BottomMenu/Menu1/NewIcon"));  // the feed opened on it
+  EXPECT_TRUE(w.active("Canvas/SafeArea/BottomMenu/Menu3/NewIcon"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomMenu/Menu3"));
+  EXPECT_FALSE(w.active("Canvas/SafeArea/BottomMenu/Menu3/NewIcon"));
+  EXPECT_EQ(w.store.GetInt("clickNewMenu3", 1), 0);
+  ASSERT_TRUE(w.load("Home"));
+  ASSERT_TRUE(enterFeed(w));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/Pages/AllFeedsView"));  // a tab is stored by the game button and the links only
+  EXPECT_FALSE(w.active("Canvas/SafeArea/BottomMenu/Menu3/NewIcon"));
+  EXPECT_TRUE(w.active("Canvas/SafeArea/BottomMenu/Menu2/NewIcon"));
+}
+
+TEST(StoryFeed, ASiblingAppOpensInTheBrowserOnlyWithANetwork) {
+  StageWorld w;
+  w.host->services.siblingAppUrls = {"https://example.invalid/1", "https://example.invalid/2", "https://example.invalid/3",
+                                     "https://example.invalid/4"};
+  ASSERT_TRUE(enterFeed(w));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomMenu/Menu3"));
+  w.host->fakeDevice->reachable = false;
+  ASSERT_TRUE(w.click("Canvas/SafeArea/Pages/MoreAppsView/App2"));
+  EXPECT_TRUE(w.host->recordingBrowser->opened().empty());
+  w.host->fakeDevice->reachable = true;
+  ASSERT_TRUE(w.click("Canvas/SafeArea/Pages/MoreAppsView/App2"));
+  ASSERT_EQ(w.host->recordingBrowser->opened().size(), 1u);
+  EXPECT_EQ(w.host->recordingBrowser->opened()[0], w.host->services.siblingAppUrls[1]);
+  EXPECT_EQ(w.store.GetInt("LatestStoryTabMenu", -1), 2);
+}
+
+// From a locked mini-game item in the catalogue to its post, its stage cleared, the item owned
+// and shown without its lock on the post.
+TEST(StoryFeed, AMiniGameItemOfTheCatalogueIsWonThroughItsPost) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 1);
+  ASSERT_TRUE(w.load("Home"));
+  w.frames(2);
+  game::ClothesDB* db = game::ClothesDB::instance();
+  ASSERT_TRUE(db && db->isLoaded);
+  // Hair 108 is priced "stage 2": the catalogue's game popup sends the player to the feed.
+  db->OpenCatalogue(1);
+  ASSERT_TRUE(w.click("Canvas/Catalogue/PopupAll/Panel/ScrollView/ScrollContent/Page1/itemButton7"));
+  ASSERT_TRUE(w.active("Canvas/Catalogue/PopupGame"));
+  ASSERT_TRUE(w.click("Canvas/Catalogue/PopupGame/Panel/BtnPlay"));
+  w.frames(2);
+  ASSERT_EQ(w.scene(), "Story");
+  ASSERT_TRUE(enterFeed(w));
+  ASSERT_TRUE(w.active(std::string(kFeed) + "Feed1/Bg/Items/Item0/LockIcon"));
+  ASSERT_TRUE(w.click(std::string(kFeed) + "Feed1/Bg/Bottom/GameButton"));
+  w.frames(3);
+  ASSERT_TRUE(w.game() && w.game()->isSetUp());
+  w.findAll();
+  w.seconds(1);
+  ASSERT_TRUE(w.active("Canvas/RewardClearUI"));
+  EXPECT_EQ(w.store.GetInt("unlockedItemInfo_1-108_1", 1), 0);
+  ASSERT_TRUE(w.click("Canvas/RewardClearUI/Panel/Exit"));
+  ASSERT_TRUE(enterFeed(w));
+  EXPECT_EQ(shown(w, kFeed).front(), "Feed2");  // the next post is out
+  EXPECT_FALSE(w.active(std::string(kFeed) + "Feed1/Bg/Items/Item0/LockIcon"));
+  bool owned = false;
+  for (const auto& item : db->List(1)) owned = owned || (item.index == "108_1" && !item.isLock);
+  EXPECT_TRUE(owned);
+}
