@@ -54,21 +54,27 @@ bool SwitchLanguage(const std::string& code) {
     eng::log::error("language", "SwitchLanguage: unknown language code '", code, "'");
     return false;
   }
-  eng::Prefs::SetString("Language", code);
-  eng::Prefs::Save();
-  eng::ui::TextSystem::setLanguage(code);
-  // Each screen's own setLanguage() picks what it has of that language, as on its start.
-  auto apply = [&code](auto* screen) {
-    if (!screen) return;
-    screen->playLang = code;
-    screen->setLanguage();
+  // Each screen's own setLanguage() picks what it has of that language, as on its start. A
+  // language with only some texts of its own leaves the others as they are: English first puts
+  // back what a start shows for them, not the words of the language before.
+  auto applyAll = [](const std::string& lang) {
+    eng::Prefs::SetString("Language", lang);
+    eng::Prefs::Save();
+    auto apply = [&lang](auto* screen) {
+      if (!screen) return;
+      screen->playLang = lang;
+      screen->setLanguage();
+    };
+    apply(MainManager::instance());
+    apply(GameManager::instance());
+    apply(HomeManager::instance());
+    apply(CoordiManager::instance());
+    apply(ClothesDB::registered());
+    if (AdManager* ads = AdManager::registered()) ads->setLanguage();  // reads the store itself
   };
-  apply(MainManager::instance());
-  apply(GameManager::instance());
-  apply(HomeManager::instance());
-  apply(CoordiManager::instance());
-  apply(ClothesDB::registered());
-  if (AdManager* ads = AdManager::registered()) ads->setLanguage();  // reads the store itself
+  if (code != "en") applyAll("en");
+  applyAll(code);
+  eng::ui::TextSystem::setLanguage(code);
   if (eng::World* w = eng::World::currentOrNull())
     for (LanguageLabel* label : w->FindObjectsOfType<LanguageLabel>(true)) label->Refresh();
   return true;

@@ -51,13 +51,18 @@ TEST(LanguagePicker, EachLanguageIsStoredAndTheOpenScreenShowsWhatAStartInItWoul
   for (const auto& s : screens) {
     HubWorld w;
     ASSERT_TRUE(w.load(s.scene)) << s.scene;
-    for (std::string_view code : game::kLanguageCodes) {
-      SCOPED_TRACE(std::string(s.scene) + " " + std::string(code));
+    auto choose = [&](std::string_view code) {
       if (std::string(s.scene) == "Intro") ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
       ASSERT_TRUE(w.click(s.opener));
       ASSERT_TRUE(w.world.Find("Canvas/PopupLanguage")->activeSelf());
       ASSERT_TRUE(w.click("Canvas/PopupLanguage/Panel/" + std::string(code)));
       w.frames(1);
+    };
+    for (std::string_view code : game::kLanguageCodes) {
+      SCOPED_TRACE(std::string(s.scene) + " " + std::string(code));
+      // From a language with every text of its own, so none of its words may stay behind.
+      choose(code == "kr" ? "jp" : "kr");
+      choose(code);
       EXPECT_EQ(w.key("Language"), code);
       EXPECT_EQ(w.store.SavedValue("Language"), eng::StoreValue(std::string(code))) << "saved at once";
       EXPECT_EQ(eng::ui::TextSystem::language(), code) << "the fonts follow";
