@@ -4,9 +4,13 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "game/dressing/LookModel.hpp"
 #include "game/wardrobe/Categories.hpp"
 #include "support/GameWorld.hpp"
+#include "support/Probe.hpp"
+#include "support/TempDir.hpp"
 
 using game::ClothesDB;
 using game::LookKey;
@@ -14,12 +18,35 @@ using game::LookSnapshot;
 
 namespace {
 
-// The shipped catalogue, completed from a store in which the player owns hair 104 (whose
-// second colour stays locked).
+// A catalogue of its own, the same in every category: 101 owned with colours 101_1 and 101_2
+// open and 101_3 locked; 102 not owned; 103 owned without colours; 104 bought (owned from the
+// store), its second colour locked.
 struct Wardrobe : test_support::GameWorld {
+  test_support::TempDir dir;
   ClothesDB* db = nullptr;
   Wardrobe() {
-    store.SetInt("unlockedItemInfo_1-104_1", 0);
+    for (const game::CategoryInfo& c : game::kCategories) {
+      auto name = [&c](const std::string& idx) { return std::string(static_cast<size_t>(c.prefixLength), 'x') + idx; };
+      // The catalogue keeps the first hair thumbnail decoded: that one is a real picture.
+      auto thumb = [&](const std::string& idx) { return c.number == 1 ? "Codi_Hair_Thumb_Image_" + idx : name(idx); };
+      auto item = [&](const std::string& number, bool lock, std::vector<std::pair<int, bool>> colours) {
+        nlohmann::json j = {{"index", number + "_1"}, {"Image", name(number + "_1")}, {"Thumb", thumb(number + "_1")}, {"isLock", lock}};
+        j["color"] = nlohmann::json::array();
+        for (auto [v, vLock] : colours) {
+          const std::string idx = number + "_" + std::to_string(v);
+          j["color"].push_back({{"Image", name(idx)}, {"Thumb", thumb(idx)}, {"isLock", vLock}});
+        }
+        return j;
+      };
+      const std::string folder = "fixture/" + std::string(c.code);
+      nlohmann::json file = {{"category", c.number}, {"code", c.code},
+                             {"folders", {{"Image", folder}, {"ImageBack", folder}, {"Thumb", c.number == 1 ? "item_list/hair" : folder}}}};
+      file["items"] = {item("101", false, {{1, false}, {2, false}, {3, true}}), item("102", true, {{1, false}, {2, false}}),
+                       item("103", false, {}), item("104", true, {{1, false}, {2, true}})};
+      testing_support::writeFile((dir / "catalogue" / (std::string(c.code) + ".json")).string(), file.dump());
+      store.SetInt("unlockedItemInfo_" + std::to_string(c.number) + "-104_1", 0);
+    }
+    world.contentDir = dir.path();
     db = world.CreateObject("ClothesDB")->AddComponent<ClothesDB>();
     frames(1);
   }
@@ -73,11 +100,12 @@ std::string problems(const ClothesDB& db, const LookSnapshot& look) {
 TEST(RandomLook, ManySeedsKeepTheRulesAndStillVary) {
   Wardrobe w;
   ASSERT_TRUE(w.db->isLoaded);
+  ASSERT_EQ(w.db->List(1).size(), 4u);
   std::set<LookSnapshot> looks;
   std::set<std::string> hairs;
   int onepieces = 0, noShoes = 0;
   std::set<int> accessoryCounts;
-  for (uint64_t seed = 1; seed <= 400; ++seed) {
+  for (uint64_t seed = 1; seed <= 500; ++seed) {
     eng::RandomSource random(seed);
     LookSnapshot look = game::RandomLook(*w.db, random);
     ASSERT_EQ(problems(*w.db, look), "") << "seed " << seed;
@@ -90,12 +118,11 @@ TEST(RandomLook, ManySeedsKeepTheRulesAndStillVary) {
       if (v != "-1" && key.find("_Acc") != std::string::npos && key != LookKey("Temp", 14)) ++acc;
     accessoryCounts.insert(acc);
   }
-  EXPECT_GT(looks.size(), 390u);
-  EXPECT_TRUE(hairs.count("104_1")) << "a hair bought from the catalogue is rolled";
-  EXPECT_FALSE(hairs.count("104_2")) << "its locked colour never is";
-  EXPECT_GT(onepieces, 40);
-  EXPECT_LT(onepieces, 360);
-  EXPECT_GT(noShoes, 0);
+  EXPECT_GT(looks.size(), 450u);
+  EXPECT_EQ(hairs, (std::set<std::string>{"101_1", "101_2", "103_1", "104_1"})) << "every owned item and open colour, nothing else";
+  EXPECT_GT(onepieces, 100);
+  EXPECT_LT(onepieces, 250);
+  EXPECT_GT(noShoes, 50);
   EXPECT_EQ(accessoryCounts, (std::set<int>{0, 1, 2, 3}));
 }
 
