@@ -1,6 +1,6 @@
 // The dressing room with every item of the catalogue owned: entering it (all sixteen lists
 // built, the look drawn on the live character and the preview), and one tap that wears an
-// item (the layers, the working look written and the store saved). The store is the real
+// item (the layers, the working look written and the store saved), the dice, and undo/redo. The store is the real
 // SQLite one in a folder of its own; "drawn" runs add the headless renderer's first frame.
 #include <benchmark/benchmark.h>
 
@@ -162,5 +162,38 @@ BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark:
 
 BENCHMARK(BM_WearTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The dice with every item owned: a look drawn at random and put on both characters (every
+// layer cleared and drawn again, the working look written and saved); "drawn" adds its frame.
+void BM_RandomLookTap(benchmark::State& state) {
+  Room room(state.range(0) != 0);
+  game::CoordiManager* coordi = room.enter();
+  if (!coordi) {
+    state.SkipWithError("the room did not finish drawing");
+    return;
+  }
+  for (auto _ : state) {
+    coordi->RollRandomLook();
+    if (state.range(0) != 0) room.frame();
+  }
+}
+BENCHMARK(BM_RandomLookTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Undo then redo of one roll, over and over: two whole looks applied per pass.
+void BM_UndoRedo(benchmark::State& state) {
+  Room room(false);
+  game::CoordiManager* coordi = room.enter();
+  if (!coordi) {
+    state.SkipWithError("the room did not finish drawing");
+    return;
+  }
+  coordi->RollRandomLook();
+  for (auto _ : state) {
+    coordi->UndoLook();
+    coordi->RedoLook();
+  }
+}
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -113,7 +113,11 @@ void SceneManager::stepAsync() {
     }
   }
   // Reading the file counts as one step; activation is the last tenth.
-  job.op->progress = 0.9f * static_cast<float>(1 + job.done) / static_cast<float>(1 + job.tasks.size());
+  // Exactly 0.9 once everything is prepared: 0.9f * n / n may round below it, and a loader
+  // waiting for 0.9 would then wait for ever.
+  job.op->progress = job.done >= job.tasks.size()
+                         ? 0.9f
+                         : 0.9f * static_cast<float>(1 + job.done) / static_cast<float>(1 + job.tasks.size());
   if (job.done < job.tasks.size() || !job.op->allowSceneActivation) return;
   auto op = job.op;
   auto doc = std::move(job.doc);

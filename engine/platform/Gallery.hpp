@@ -1,5 +1,5 @@
 #pragma once
-// Saving pictures for the player: as a JPEG file at a path, or into the device gallery.
+// Saving pictures for the player: as a JPEG (or PNG) file at a path, or into the device gallery.
 // Every save ends in exactly one event, success with a message or failure with an error
 // text, delivered to every listener before the save call returns.
 #include <filesystem>
@@ -30,6 +30,10 @@ class Gallery {
                         ExistingFile existing = ExistingFile::Replace) = 0;
   // A new file in the gallery's album folder, never over an existing one.
   virtual void saveToGallery(const Image& image, const std::string& album) = 0;
+  // The same as PNG files, which keep the picture's transparency.
+  virtual void savePng(const Image& image, const std::filesystem::path& file,
+                       ExistingFile existing = ExistingFile::KeepBoth) = 0;
+  virtual void savePngToGallery(const Image& image, const std::string& album) = 0;
   // Asks the media store to list a new file; nothing to do off Android.
   virtual void rescan(const std::filesystem::path& file) = 0;
   // Where the last successful save wrote, empty before.

@@ -1,12 +1,15 @@
 #include "game/dressing/CoordiManager.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/platform/Store.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "game/dressing/ColorListMng.hpp"
 #include "game/dressing/Item.hpp"
@@ -40,6 +43,20 @@ void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
 void setActive(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
+
+// One step of the undo history: the working look when a change begins, recorded when it ends
+// (whatever path the change returns by).
+class LookStep {
+ public:
+  explicit LookStep(CoordiManager& room) : room_(room), before_(room.WorkingLook()) {}
+  ~LookStep() { room_.RecordLookChange(before_); }
+  LookStep(const LookStep&) = delete;
+  LookStep& operator=(const LookStep&) = delete;
+
+ private:
+  CoordiManager& room_;
+  LookSnapshot before_;
+};
 }  // namespace
 
 // ---------------------------------------------------------------- fields and settings
@@ -74,6 +91,7 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.field("ItemBg", &CoordiManager::ItemBg).field("colorOpenCoast", &CoordiManager::colorOpenCoast);
   t.field("soundButtonImage", &CoordiManager::soundButtonImage).field("preload", &CoordiManager::preload);
   t.field("imgSoundOn", &CoordiManager::imgSoundOn).field("imgSoundOff", &CoordiManager::imgSoundOff);
+  t.field("BtnRandom", &CoordiManager::BtnRandom).field("BtnUndo", &CoordiManager::BtnUndo).field("BtnRedo", &CoordiManager::BtnRedo);
 
   t.op("SelectCategory", &CoordiManager::SelectCategory);
   t.op("OpenColorList", &CoordiManager::OpenColorList);
@@ -106,6 +124,8 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   t.op("SetAccCColor", &CoordiManager::SetAccCColor).op("SetAccDColor", &CoordiManager::SetAccDColor);
   t.op("SetAccEColor", &CoordiManager::SetAccEColor).op("SetAccFColor", &CoordiManager::SetAccFColor);
   t.op("SetAccGColor", &CoordiManager::SetAccGColor).op("SetBgColor", &CoordiManager::SetBgColor);
+  t.op("RollRandomLook", &CoordiManager::RollRandomLook);
+  t.op("UndoLook", &CoordiManager::UndoLook).op("RedoLook", &CoordiManager::RedoLook);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -200,12 +220,20 @@ void CoordiManager::setItemState() {
   if (!db) return;
   if (live) live->BuildAccessoryLayers(*db);
   if (clone) clone->BuildAccessoryLayers(*db);
-  const std::string prefix = CurrentSlotPrefix();
+  drawLook(*db, CurrentSlotPrefix());
+  isLoaded = true;
+  lookHistory.Clear();
+  refreshHistoryButtons();
+  ResetCategory();
+}
 
-  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) drawCategory(*db, prefix, category);
+// Draws the look stored under `prefix` on both characters and marks its buttons, recording
+// it as the working look. Categories holding "-1" are skipped: what they showed must be gone.
+void CoordiManager::drawLook(ClothesDB& db, const std::string& prefix) {
+  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) drawCategory(db, prefix, category);
 
   for (int category : {9, 10, 11, 12, 13, 15}) {
-    const auto& list = db->List(category);
+    const auto& list = db.List(category);
     auto& marks = SelectedItemAcc[static_cast<size_t>(category)];
     if (marks.size() < list.size()) marks.resize(list.size());
     size_t layers = live ? live->AccLayers(category).size() : list.size();
@@ -219,7 +247,7 @@ void CoordiManager::setItemState() {
       }
       // The layer shows the stored variant, so a colour worn last visit looks the same now.
       const ClothesDB::Color& entry = EntryOf(list[i], ResolveColorPosition(list[i], value));
-      eng::Sprite picture = eng::Resources::LoadSprite(db->ImagePath(category, entry.Image));
+      eng::Sprite picture = eng::Resources::LoadSprite(db.ImagePath(category, entry.Image));
       for (CharacterRig* rig : {live.get(), clone.get()})
         if (rig) {
           rig->SetAccessory(category, pos, true);
@@ -234,16 +262,13 @@ void CoordiManager::setItemState() {
     SelectedItem[kBackgroundCategory] = b;
     setFrame(b, true);
   }
-  const auto& bgList = db->List(kBackgroundCategory);
+  const auto& bgList = db.List(kBackgroundCategory);
   int p = ResolveItemPosition(bgList, bg);
   if (p < 0) p = 0;
   int c = bgList.empty() ? 0 : ResolveColorPosition(bgList[static_cast<size_t>(p)], bg);
   applyRoomBackground(p, c);
   eng::Prefs::SetString(LookKey("Temp", kBackgroundCategory), bg);
   eng::Prefs::Save();
-
-  isLoaded = true;
-  ResetCategory();
 }
 
 // ---------------------------------------------------------------- tabs and the mapping functions
@@ -364,6 +389,7 @@ int CoordiManager::GetIndexOfMyColorList(int c, const std::string& idx) const {
 // ---------------------------------------------------------------- wearing items
 
 void CoordiManager::Wear(int n, const std::string& idx, int arrayNum) {
+  LookStep step(*this);
   ClothesDB* db = ClothesDB::instance();
   if (!db || !Category(n) || idx == "-1") return;  // "-1" names nothing to wear
   auto& list = db->List(n);
@@ -531,6 +557,7 @@ void CoordiManager::offerColors(int n, int arrayNum) {
 // ---------------------------------------------------------------- reset
 
 void CoordiManager::ResetChar() {
+  LookStep step(*this);
   ClothesDB* db = ClothesDB::instance();
   const std::string prefix = CurrentSlotPrefix();
   for (CharacterRig* rig : {live.get(), clone.get()}) {
@@ -575,6 +602,97 @@ void CoordiManager::ResetChar() {
   eng::Prefs::Save();
   closeColors();
   ClosePopup();
+}
+
+// ---------------------------------------------------------------- whole looks: dice, undo, redo
+
+void CoordiManager::RollRandomLook() {
+  ClothesDB* db = ClothesDB::instance();
+  if (!db || !isLoaded) return;
+  LookStep step(*this);
+  ApplyLook(RandomLook(*db, world().random, randomChances));
+}
+
+void CoordiManager::UndoLook() {
+  if (!isLoaded) return;
+  if (std::optional<LookSnapshot> back = lookHistory.Undo(WorkingLook())) ApplyLook(*back);
+  refreshHistoryButtons();
+}
+
+void CoordiManager::RedoLook() {
+  if (!isLoaded) return;
+  if (std::optional<LookSnapshot> next = lookHistory.Redo(WorkingLook())) ApplyLook(*next);
+  refreshHistoryButtons();
+}
+
+void CoordiManager::ApplyLook(const LookSnapshot& look) {
+  ClothesDB* db = ClothesDB::instance();
+  eng::Store* store = world().store;
+  if (!db || !store) return;
+  applyingLook_ = true;
+  WriteLook(*store, look);
+  clearShownLook();
+  drawLook(*db, "Temp");
+  applyingLook_ = false;
+  // The open tab follows: its marks, its colour button; an open colour list closes.
+  SelectCategory(shownCategory());
+  refreshHistoryButtons();
+}
+
+LookSnapshot CoordiManager::WorkingLook() const {
+  ClothesDB* db = ClothesDB::instance();
+  eng::Store* store = world().store;
+  if (!db || !store) return {};
+  LookSnapshot look = ReadLook(*store, *db, "Temp");
+  // A reset also clears the slot being shown: its keys are part of what undo gives back.
+  const std::string prefix = CurrentSlotPrefix();
+  if (prefix != "Temp") look.merge(ReadLook(*store, *db, prefix));
+  return look;
+}
+
+void CoordiManager::RecordLookChange(const LookSnapshot& before) {
+  if (applyingLook_ || !isLoaded) return;
+  lookHistory.Record(before, WorkingLook());
+  refreshHistoryButtons();
+}
+
+// Back to the state a fresh entry starts from: nothing marked, the optional layers empty,
+// the full torso. Drawing a look then adds only what it holds.
+void CoordiManager::clearShownLook() {
+  for (CharacterRig* rig : {live.get(), clone.get()}) {
+    if (!rig) continue;
+    rig->SetBodyUpperVisible(true);
+    rig->SetBodyTopType(0);
+    for (int n : {5, 6, 7, 8, 14}) rig->ClearCategory(n);
+    for (int n : {9, 10, 11, 12, 13, 15})
+      for (size_t i = 0; i < rig->AccLayers(n).size(); ++i) rig->SetAccessory(n, static_cast<int>(i), false);
+  }
+  ExceptionHandling_AccF("-1");
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    if (ItemListMng* list = itemList(n))
+      for (size_t p = 0; p < list->buttonCount(); ++p) setFrame(list->button(static_cast<int>(p)), false);
+    if (ColorListMng* colours = colorList(n))
+      for (size_t q = 0; q < colours->buttonCount(); ++q) setFrame(colours->button(static_cast<int>(q)), false);
+    const size_t k = static_cast<size_t>(n);
+    SelectedItem[k] = nullptr;
+    SelectedItemColor[k] = nullptr;
+    for (auto& mark : SelectedItemAcc[k]) mark = nullptr;
+    for (auto& mark : SelectedItemAccColor[k]) mark = nullptr;
+  }
+}
+
+void CoordiManager::refreshHistoryButtons() {
+  auto enable = [](const eng::Ref<eng::GameObject>& go, bool on) {
+    if (auto* b = go ? go->GetComponent<eng::ui::Button>() : nullptr) b->interactable = on;
+  };
+  enable(BtnUndo, lookHistory.CanUndo());
+  enable(BtnRedo, lookHistory.CanRedo());
+}
+
+int CoordiManager::shownCategory() const {
+  for (int n = 1; n <= kCategoryCount; ++n)
+    if (CurrentList && CurrentList.get() == entryOf(TabList, n)) return n;
+  return 1;
 }
 
 // ---------------------------------------------------------------- colour lists and variants
@@ -629,6 +747,7 @@ void CoordiManager::closeColors() {
 }
 
 void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
+  LookStep step(*this);
   ClothesDB* db = ClothesDB::instance();
   if (!db || !Category(n) || idx == "-1") return;
   auto& list = db->List(n);

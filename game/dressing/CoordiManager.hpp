@@ -3,12 +3,13 @@
 // on the live character and on the preview clone and records it as the working look; then
 // the player browses sixteen category tabs of owned items, wears and takes off items and
 // colour variants (every change goes to the Temp_ keys and is saved at once), unlocks
-// colours with coins or a colour pass, resets the character, and leaves for the home screen,
-// the shop, the catalogue or another screen.
+// colours with coins or a colour pass, resets the character, dresses it at random, undoes
+// and redoes changes, and leaves for the home screen, the shop, the catalogue or another screen.
 //
 // Index: fields and settings; lifecycle; drawing a look; tabs and the mapping functions;
-// wearing items; colour lists and colour variants; colour unlock; reset; popups and the back
-// key; navigation and sound; language; the clone (Copy<Part>); the rules; helpers.
+// wearing items; colour lists and colour variants; colour unlock; reset; whole looks (the
+// dice, undo and redo); popups and the back key; navigation and sound; language; the clone
+// (Copy<Part>); the rules; helpers.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dressing/CharacterRig.hpp"
+#include "game/dressing/LookHistory.hpp"
+#include "game/dressing/RandomLook.hpp"
 #include "game/foundation/ScreenController.hpp"
 
 namespace game {
@@ -95,6 +98,11 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- sound button
   eng::Ref<eng::ui::Image> soundButtonImage;
   eng::Sprite imgSoundOn, imgSoundOff;
+
+  // --- whole looks: the dice, undo and redo (the history lives as long as the visit)
+  eng::Ref<eng::GameObject> BtnRandom, BtnUndo, BtnRedo;
+  RandomLookChances randomChances;  // setting
+  LookHistory lookHistory{50};
 
   static void Describe(eng::TypeBuilder<CoordiManager>& t);
 
@@ -206,6 +214,18 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void ExceptionHandling_OnePiece(const std::string& idx);
   void ExceptionHandling_AccF(const std::string& idx);
 
+  // --- whole looks
+  void RollRandomLook();
+  void UndoLook();
+  void RedoLook();
+  // Stores the look under the working prefix and draws it as entering the room would.
+  void ApplyLook(const LookSnapshot& look);
+  // The working look as stored now, with the look of the slot being shown when that is not the
+  // working look itself (empty without a store or catalogue).
+  LookSnapshot WorkingLook() const;
+  // A change of the working look has ended: one undo step from `before`.
+  void RecordLookChange(const LookSnapshot& before);
+
   // --- for the lists
   // The working look's value of a category (of catalogue item `position` in a multi-select group).
   std::string WornValue(int category, int position = -1) const;
@@ -241,6 +261,11 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void copyEntry(int category, int num, int num2);
   void copyAcc(int category, int num, bool on);
   void drawCategory(ClothesDB& db, const std::string& prefix, int category);
+  void drawLook(ClothesDB& db, const std::string& prefix);
+  void clearShownLook();
+  void refreshHistoryButtons();
+  int shownCategory() const;
+  bool applyingLook_ = false;
   void refreshBalances();
   void refreshSoundButton();
   size_t itemListCount() const;

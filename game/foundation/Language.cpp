@@ -5,6 +5,7 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/ui/TextSystem.hpp"
 
 namespace game {
 
@@ -34,6 +35,8 @@ std::string ChooseLanguage(DeviceMapping mapping) {
 std::string ApplyLanguage(std::string& playLang, std::initializer_list<std::string_view> known) {
   eng::Prefs::SetString("Language", playLang);
   eng::Prefs::Save();
+  // The font stack follows the stored language (Thai shaping, the right CJK face).
+  eng::ui::TextSystem::setLanguage(CanonicalLanguage(playLang));
   std::string_view wanted = playLang == "zh" ? std::string_view("cn") : std::string_view(playLang);
   for (std::string_view k : known)
     if (k == wanted) {

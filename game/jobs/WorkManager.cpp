@@ -6,6 +6,7 @@
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/jobs/TimeJobManager.hpp"
+#include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -59,6 +60,10 @@ void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
 // ---------------------------------------------------------------- lifecycle
 
 void WorkManager::Start() {
+  // The Model job starts once its video has paid out (its popup promises the video).
+  AdManager::RegisterRewardHandler(RewardType::MODELJOB, this, [] {
+    if (WorkManager* board = WorkManager::instance()) board->Start2Job(3);
+  });
   showBalances();
   setText(txtCafePay, std::to_string(CafeRewardCoin));
   setText(txtBakeryPay, std::to_string(BakeryRewardCoin));
@@ -100,10 +105,12 @@ void WorkManager::Start2Job(int num) {
 }
 
 void WorkManager::ShowADfor2Job() {
-  // The game has no video for this job, so confirming starts it straight away.
   eng::log::info("WorkManager", "ShowADfor2Job");
   ClosePopup();
-  Start2Job(3);
+  // Only a job that can start is worth a video.
+  TimeJobManager* jobs = TimeJobManager::instance();
+  if (!jobs || !jobs->timers() || jobs->timers()->phase(4) != JobPhase::Ready) return;
+  if (AdManager* ads = AdManager::instance()) ads->LoadRewardedAd(static_cast<int>(RewardType::MODELJOB));
 }
 
 // ---------------------------------------------------------------- collecting

@@ -28,10 +28,10 @@ void Capture::Describe(eng::TypeBuilder<Capture>& t) {
   t.field("ButtonSave", &Capture::ButtonSave).field("ButtonCancel", &Capture::ButtonCancel);
   t.field("PopupPathInfo", &Capture::PopupPathInfo).field("cs", &Capture::cs);
   t.field("left", &Capture::left).field("top", &Capture::top).field("bottom", &Capture::bottom);
-  t.field("blinkSeconds", &Capture::blinkSeconds);
+  t.field("blinkSeconds", &Capture::blinkSeconds).field("dollScale", &Capture::dollScale);
   t.op("StoragePermissionRequest", &Capture::StoragePermissionRequest);
   t.op("ReadyCapture", &Capture::ReadyCapture).op("CancelCapture", &Capture::CancelCapture);
-  t.op("ImageCapture", &Capture::ImageCapture);
+  t.op("ImageCapture", &Capture::ImageCapture).op("DollCapture", &Capture::DollCapture);
   t.op("ThumbnailCapture", &Capture::ThumbnailCapture).op("ThumbnailCapture2", &Capture::ThumbnailCapture2);
 }
 
@@ -129,11 +129,7 @@ void Capture::ImageCapture() {
   setButtons(false);
   eng::Host* host = hostOf(*this);
   const bool gallery = PhotoIntoGallery();
-  if (OnAndroid(host)) {
-    const auto folder = PhotoFolder(host, folderName);
-    path = (folder / PhotoFileName(LocalNow())).string();
-    eng::EnsureDirectory(folder);
-  }
+  if (OnAndroid(host)) path = photoPath(PhotoFileName(LocalNow()));
   const int W = eng::Screen::width(), H = eng::Screen::height();
   auto picture = shoot(PhotoRect(W, H, UiScale(W, H, scaler()), panels()));
   lastSaved_ = false;
@@ -145,6 +141,37 @@ void Capture::ImageCapture() {
     } else {
       host->gallery->saveJpeg(*picture, path, eng::ExistingFile::KeepBoth);
     }
+  }
+  StartCoroutine(Flash());
+}
+
+void Capture::DollCapture() {
+  setButtons(false);
+  eng::Host* host = hostOf(*this);
+  const bool gallery = PhotoIntoGallery();
+  if (OnAndroid(host)) path = photoPath(DollFileName(LocalNow()));
+  const int W = eng::Screen::width(), H = eng::Screen::height();
+  const eng::IntRect rect = PhotoRect(W, H, UiScale(W, H, scaler()), panels());
+  std::optional<eng::Image> picture;
+  if (eng::Camera* cam = camera ? camera.get() : eng::Camera::main()) {
+    // The room's background (and its overlay) stays out of the picture.
+    CharacterRig* rig = nullptr;
+    if (CoordiManager* room = CoordiManager::instance()) rig = room->live.get();
+    eng::GameObject* bg = rig && rig->Bg ? rig->Bg->gameObject() : nullptr;
+    eng::GameObject* overlay = rig ? rig->Bg11.get() : nullptr;
+    const bool bgOn = bg && bg->activeSelf(), overlayOn = overlay && overlay->activeSelf();
+    if (bg) bg->SetActive(false);
+    if (overlay) overlay->SetActive(false);
+    picture = RenderDollAndCut(*cam, W, H, rect, dollScale);
+    if (bg) bg->SetActive(bgOn);
+    if (overlay) overlay->SetActive(overlayOn);
+  }
+  lastSaved_ = false;
+  if (!picture) {
+    onFailed("nothing to capture");
+  } else if (host && host->gallery) {
+    if (gallery) host->gallery->savePngToGallery(*picture, folderName);
+    else host->gallery->savePng(*picture, path, eng::ExistingFile::KeepBoth);
   }
   StartCoroutine(Flash());
 }
@@ -197,6 +224,13 @@ void Capture::ThumbnailCapture2() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+// Where a picture of an older phone goes: a file of that name in the app's photo folder.
+std::string Capture::photoPath(const std::string& fileName) {
+  const auto folder = PhotoFolder(hostOf(*this), folderName);
+  eng::EnsureDirectory(folder);
+  return (folder / fileName).string();
+}
 
 std::optional<eng::Image> Capture::shoot(const eng::IntRect& rect) {
   eng::Camera* cam = camera ? camera.get() : eng::Camera::main();

@@ -5,7 +5,9 @@
 // frame's panels and saves it as a JPEG (into the gallery, or on older phones a time-named
 // file in the app's folder), with the shutter sound and a 0.7 s white flash before the
 // dressing room's saved popup. The save button writes the current look's thumbnail for the
-// slot screen. The camera draws the world only, so no control is ever in a picture.
+// slot screen. The doll button saves the character alone, without the room's background, as
+// a see-through PNG at twice the screen's resolution where the photos go. The camera draws the
+// world only, so no control is ever in a picture.
 //
 // Index: fields; lifecycle and the gallery's events; the permission; the frame; the photo;
 // the thumbnails; helpers.
@@ -40,6 +42,7 @@ class Capture : public eng::SceneInstance<Capture> {
   eng::Ref<eng::GameObject> left, top, bottom;
   std::string SlotNum;
   float blinkSeconds = 0.7f;  // setting
+  int dollScale = 2;          // setting: the doll picture's pixels per screen pixel
   static constexpr const char* READ_MEDIA_PERMISSION = game::READ_MEDIA_PERMISSION;
   static constexpr const char* READ_STORAGE_PERMISSION = game::READ_STORAGE_PERMISSION;
   static constexpr const char* WRITE_STORAGE_PERMISSION = game::WRITE_STORAGE_PERMISSION;
@@ -55,6 +58,9 @@ class Capture : public eng::SceneInstance<Capture> {
   bool FrameShown() const;
   void CancelCapture();
   void ImageCapture();
+  // The dressed character alone as a PNG: no background, no controls, a see-through rest, at
+  // dollScale times the screen's resolution, where the photo goes and with its saved text.
+  void DollCapture();
   void ThumbnailCapture();
   void ThumbnailCapture2();
 
@@ -76,6 +82,7 @@ class Capture : public eng::SceneInstance<Capture> {
   ScalerInfo scaler() const;
   std::optional<eng::Image> shoot(const eng::IntRect& rect);
   std::filesystem::path thumbnailPath();
+  std::string photoPath(const std::string& fileName);
   void setButtons(bool on);
 
   int listener_ = 0;

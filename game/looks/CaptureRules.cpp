@@ -51,6 +51,11 @@ std::string PhotoFileName(const eng::LocalDateTime& t) {
   return buf;
 }
 
+std::string DollFileName(const eng::LocalDateTime& t) {
+  std::string name = PhotoFileName(t);
+  return name.substr(0, name.size() - 4) + ".png";
+}
+
 std::string CaptureFailedText(const std::string& lang) {
   return lang == "kr" ? "죄송합니다. 파일이 저장되지 않았습니다." : "Sorry. The file has not been saved.";
 }
@@ -71,6 +76,27 @@ std::optional<eng::Image> RenderAndCut(eng::Camera& camera, int W, int H, const 
   // A photo is opaque: whatever the camera left see-through shows as its background.
   if (picture)
     for (size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
+  return picture;
+}
+
+std::optional<eng::Image> RenderDollAndCut(eng::Camera& camera, int W, int H, const eng::IntRect& rect, int scale) {
+  if (scale < 1) scale = 1;
+  const eng::IntRect cut = ClampToTarget(rect, W, H);
+  if (cut.empty()) return std::nullopt;
+  eng::RenderTexture target(W * scale, H * scale);
+  if (!target.valid()) return std::nullopt;
+  const bool clears = camera.clearBackground;
+  camera.clearBackground = false;  // a see-through start instead of the camera's colour
+  camera.Render(target);
+  camera.clearBackground = clears;
+  auto picture = target.ReadPixels({cut.x * scale, cut.y * scale, cut.w * scale, cut.h * scale});
+  if (!picture) return picture;
+  // Layers blended over transparent black carry their alpha in their colour: take it out.
+  for (size_t i = 0; i + 3 < picture->rgba.size(); i += 4) {
+    const unsigned a = picture->rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) picture->rgba[i + c] = static_cast<uint8_t>(std::min(255u, (picture->rgba[i + c] * 255u + a / 2) / a));
+  }
   return picture;
 }
 

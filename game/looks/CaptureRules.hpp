@@ -48,6 +48,14 @@ std::string PhotoFileName(const eng::LocalDateTime& t);
 std::string CaptureFailedText(const std::string& lang);
 std::string CaptureSavedText(const std::string& lang, bool intoGallery, const std::string& folderName);
 
+// The doll picture: "yyyyMMdd_HHmmss.png" in local time.
+std::string DollFileName(const eng::LocalDateTime& t);
+
+// The character alone: the camera renders into a (W * scale) x (H * scale) picture that starts
+// see-through, and the rectangle (of the W x H screen, clamped) is read at that scale. The
+// colours come out straight, not premultiplied, so a PNG viewer shows soft edges right.
+std::optional<eng::Image> RenderDollAndCut(eng::Camera& camera, int W, int H, const eng::IntRect& rect, int scale);
+
 // Renders the camera into a W x H off-screen picture and reads the rectangle (clamped);
 // nullopt without a renderer or when nothing of the rectangle lies on the picture.
 std::optional<eng::Image> RenderAndCut(eng::Camera& camera, int W, int H, const eng::IntRect& rect);

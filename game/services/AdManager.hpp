@@ -18,7 +18,8 @@
 
 namespace game {
 
-enum class RewardType { HINT = 0, ITEM = 1, OPENSLOT = 2, DAILYCOIN = 3, DAILYCOLORTICKET = 4 };
+// 5: the Model job of the job board, whose popup asks to start it by watching a video.
+enum class RewardType { HINT = 0, ITEM = 1, OPENSLOT = 2, DAILYCOIN = 3, DAILYCOLORTICKET = 4, MODELJOB = 5 };
 
 class AdManager : public eng::Service<AdManager> {
  public:

@@ -44,19 +44,19 @@ class FolderGallery final : public Gallery {
   void saveJpeg(const Image& image, const fs::path& file, ExistingFile existing) override {
     fs::path written;
     std::string error;
-    if (!write(image, file, existing, written, error)) return fail(error);
+    if (!write(image, file, existing, false, written, error)) return fail(error);
     succeed(written, "Saved " + written.string());
   }
 
-  void saveToGallery(const Image& image, const std::string& album) override {
-    if (!plainName(album)) return fail("bad album name '" + album + "'");
-    fs::path folder = pictures_ / album;
+  void savePng(const Image& image, const fs::path& file, ExistingFile existing) override {
     fs::path written;
     std::string error;
-    if (!write(image, folder / (album + "_" + localStamp() + ".jpg"), ExistingFile::KeepBoth, written, error))
-      return fail(error);
-    succeed(written, "Saved to " + folder.string());
+    if (!write(image, file, existing, true, written, error)) return fail(error);
+    succeed(written, "Saved " + written.string());
   }
+
+  void saveToGallery(const Image& image, const std::string& album) override { intoAlbum(image, album, false); }
+  void savePngToGallery(const Image& image, const std::string& album) override { intoAlbum(image, album, true); }
 
   void rescan(const fs::path& file) override {
     log::info("gallery", "media rescan of ", file.string(), ": nothing to do on this host");
@@ -65,7 +65,18 @@ class FolderGallery final : public Gallery {
   const fs::path& lastSaved() const override { return last_; }
 
  private:
-  bool write(const Image& image, const fs::path& file, ExistingFile existing, fs::path& written, std::string& error) {
+  void intoAlbum(const Image& image, const std::string& album, bool png) {
+    if (!plainName(album)) return fail("bad album name '" + album + "'");
+    fs::path folder = pictures_ / album;
+    fs::path written;
+    std::string error;
+    const fs::path name = album + "_" + localStamp() + (png ? ".png" : ".jpg");
+    if (!write(image, folder / name, ExistingFile::KeepBoth, png, written, error)) return fail(error);
+    succeed(written, "Saved to " + folder.string());
+  }
+
+  bool write(const Image& image, const fs::path& file, ExistingFile existing, bool png, fs::path& written,
+             std::string& error) {
     if (!image.valid()) {
       error = "no picture to save";
       return false;
@@ -82,7 +93,7 @@ class FolderGallery final : public Gallery {
         return false;
       }
     }
-    auto bytes = codec_.encodeJpeg(image, quality_, &error);
+    auto bytes = png ? codec_.encodePng(image, &error) : codec_.encodeJpeg(image, quality_, &error);
     if (bytes.empty()) return false;
     fs::path target = file;
     if (existing == ExistingFile::KeepBoth) {

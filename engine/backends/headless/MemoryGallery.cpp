@@ -14,6 +14,11 @@ void MemoryGallery::saveToGallery(const Image& image, const std::string& album) 
   store(image, target, "Saved to gallery/" + album);
 }
 
+void MemoryGallery::savePngToGallery(const Image& image, const std::string& album) {
+  std::filesystem::path target = std::filesystem::path("gallery") / album / (std::to_string(++gallerySaves_) + ".png");
+  store(image, target, "Saved to gallery/" + album);
+}
+
 void MemoryGallery::store(const Image& image, std::filesystem::path file, const std::string& message) {
   if (!failNext_.empty()) {
     std::string error = std::move(failNext_);

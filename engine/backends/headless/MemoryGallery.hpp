@@ -1,6 +1,6 @@
 #pragma once
 // A gallery for tests: keeps the pictures in memory by path, can be told to fail, and
-// records rescans. Gallery saves land under "gallery/<album>/<n>.jpg".
+// records rescans. Gallery saves land under "gallery/<album>/<n>.jpg" (".png" for PNGs).
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +13,10 @@ class MemoryGallery final : public Gallery {
  public:
   void saveJpeg(const Image& image, const std::filesystem::path& file, ExistingFile existing) override;
   void saveToGallery(const Image& image, const std::string& album) override;
+  void savePng(const Image& image, const std::filesystem::path& file, ExistingFile existing) override {
+    saveJpeg(image, file, existing);  // kept by path: the name tells the format
+  }
+  void savePngToGallery(const Image& image, const std::string& album) override;
   void rescan(const std::filesystem::path& file) override { rescans_.push_back(file); }
   const std::filesystem::path& lastSaved() const override { return last_; }
 

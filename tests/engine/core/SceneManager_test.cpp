@@ -233,3 +233,24 @@ TEST(Scenes, BackgroundLoadReportsProgressHoldsAtNinetyAndActivatesOnce) {
   w.Frame(kStep);
   EXPECT_EQ(loaded, 1);
 }
+
+// A loader waits for 0.9 before it lets the scene activate: whatever the number of pictures
+// a scene prepares, the prepared state must reach it exactly.
+TEST(Scenes, BackgroundLoadReachesNinetyExactlyForAnyNumberOfTasks) {
+  Content c;
+  c.scene("Start", probes("start"));
+  c.scene("Home", probes("home"));
+  for (int n = 0; n <= 400; ++n) {
+    World w;
+    w.contentDir = c.dir;
+    ASSERT_TRUE(w.scenes().LoadSceneNow("Start"));
+    w.scenes().prepareTasksPerFrame = 1000;
+    w.scenes().addPreparer([n](const nlohmann::json&, std::vector<std::function<void()>>& tasks) {
+      for (int i = 0; i < n; ++i) tasks.push_back([] {});
+    });
+    auto op = w.scenes().LoadSceneAsync("Home");
+    op->allowSceneActivation = false;
+    w.Frame(kStep);
+    ASSERT_GE(op->progress, 0.9f) << n << " tasks";
+  }
+}

@@ -11,6 +11,7 @@
 #include "game/foundation/BinaryDate.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/jobs/JobTimers.hpp"
+#include "game/jobs/WorkManager.hpp"
 #include "support/ScreenWorld.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempFolder.hpp"
@@ -60,8 +61,7 @@ TEST(TimeJobManager, CountdownsRunOnGameTimeAndStandStillWhileItIsPaused) {
 
 TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {
   JobsWorld w;
-  ASSERT_TRUE(w.click(std::string(kBoard) + "ModelCard/Work"));
-  ASSERT_TRUE(w.click("Canvas/PopupModel/Panel/OK"));
+  game::WorkManager::instance()->Start2Job(3);  // as its video's reward does
   w.seconds(2);
   EXPECT_EQ(w.timers().remain(4), 70);
 
@@ -115,7 +115,8 @@ TEST(TimeJobManager, AShiftClosedMidWorkResumesAsWorkAfterARelaunch) {
 
   // Five seconds into the Model's 72 and the app is closed.
   writeScript(tmp / "start.script", "#! --scene Home\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\ntap " + card +
-                                        "Work\ntap Canvas/PopupModel/Panel/OK\nwait 5\nexpect text " + card +
+                                        "Work\ntap Canvas/PopupModel/Panel/OK\ntap Services/PopupCantShowAD/Panel/OK\nwait 1\ntap " + card +
+                                        "Work\ntap Canvas/PopupModel/Panel/OK\nwait 5.5\ntap AdOverlay/Video/Close\nwait 5\nexpect text " + card +
                                         "RemainingTime/Text \"01:07\"\n");
   std::string log;
   ASSERT_EQ(RunProgram("--headless --script '" + (tmp / "start.script").string() + "' --fresh --now 2025-03-14T09:30:00" + common, &log), 0) << log;

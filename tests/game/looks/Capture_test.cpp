@@ -1,6 +1,7 @@
 // Photos and thumbnails taken in the real dressing room, drawn by the headless renderer and
 // written as real files: where each goes by device, what the player is told, and that the
-// picture shows the worn clothes where they are drawn.
+// picture shows the worn clothes where they are drawn; and the doll picture, the character
+// alone on a see-through ground at twice the photo's scale.
 #include "game/looks/Capture.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ struct Room : LooksWorld {
     seconds(0.8);
   }
   std::string popupText() { return text("UI/PopupSave/Panel/Content"); }
+  // A busy look on a picture background, so there is much to leave out; the frame shown.
+  bool enterForDoll() {
+    for (auto [key, value] : {std::pair{"Temp_Bg", "107_1"}, {"Temp_Shoes", "102_1"}, {"Temp_AccB2", "103_1"}})
+      store.SetString(key, value);
+    return enter() && click("UI/SafeArea/BtnCapture");
+  }
+  // A button of the frame, and the flash to its end.
+  void press(const std::string& button) {
+    ASSERT_TRUE(click("UI/CaptureFrame/Bottom/" + button));
+    seconds(0.8);
+  }
 };
 
 }  // namespace
@@ -246,4 +258,87 @@ TEST(Capture, TheBackKeyLeavesTheCaptureFrameBeforeTheRoom) {
   EXPECT_EQ(room.world.scenes().activeSceneName(), "Coordi");
   back();
   EXPECT_EQ(room.world.scenes().activeSceneName(), "Home");
+}
+
+// ---------------------------------------------------------------- the doll picture
+
+namespace {
+
+uint8_t alpha(const eng::Image& im, int x, int y) { return im.rgba[(static_cast<size_t>(y) * im.width + x) * 4 + 3]; }
+
+}  // namespace
+
+TEST(CaptureDoll, TheCharacterAloneAtTwiceThePhotosScaleOnASeeThroughPicture) {
+  Room room({}, false);
+  ASSERT_TRUE(room.enterForDoll());
+  room.press("BtnShoot");
+  const std::string photoText = room.text("UI/PopupSave/Panel/Content");
+  room.world.Find("UI/PopupSave")->SetActive(false);
+  room.press("BtnDoll");
+  const auto& pictures = room.host->memoryGallery->pictures();
+  ASSERT_EQ(pictures.size(), 2u);
+  const eng::Image* photo = nullptr;
+  const eng::Image* doll = nullptr;
+  for (const auto& [file, im] : pictures) (file.extension() == ".png" ? doll : photo) = &im;
+  ASSERT_TRUE(photo && doll);
+  ASSERT_EQ(doll->width, 2 * photo->width);
+  ASSERT_EQ(doll->height, 2 * photo->height);
+  for (auto [x, y] : {std::pair{0, 0}, {doll->width - 1, 0}, {0, doll->height - 1}, {doll->width - 1, doll->height - 1}})
+    EXPECT_EQ(alpha(*doll, x, y), 0) << "corner " << x << "," << y;
+
+  // Where the doll is solid, it is the photo's character, pixel for pixel at half the size.
+  int solid = 0, close = 0;
+  for (int y = 0; y < photo->height; ++y)
+    for (int x = 0; x < photo->width; ++x) {
+      bool allSolid = true;
+      int sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const size_t i = (static_cast<size_t>(2 * y + dy) * doll->width + (2 * x + dx)) * 4;
+          allSolid &= doll->rgba[i + 3] == 255;
+          for (int c = 0; c < 3; ++c) sum[c] += doll->rgba[i + static_cast<size_t>(c)];
+        }
+      if (!allSolid) continue;
+      ++solid;
+      const size_t p = (static_cast<size_t>(y) * photo->width + x) * 4;
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near &= std::abs(sum[c] / 4 - photo->rgba[p + static_cast<size_t>(c)]) <= 40;
+      close += near;
+    }
+  const int all = photo->width * photo->height;
+  EXPECT_GT(solid, all / 10) << "the character is in the picture";
+  EXPECT_LT(solid, all / 2) << "the background is not";
+  // The outline, where halving differs most, is a larger share of the figure the smaller it is drawn.
+  EXPECT_GE(close, solid * 96 / 100);
+
+  EXPECT_EQ(room.text("UI/PopupSave/Panel/Content"), photoText) << "the photo's saved text";
+  auto* rig = game::CoordiManager::instance()->live.get();
+  EXPECT_TRUE(rig->Bg->gameObject()->activeSelf()) << "the room keeps its background";
+  EXPECT_TRUE(room.active("UI/CaptureFrame"));
+}
+
+TEST(CaptureDoll, ThePngGoesWhereTheDeviceKeepsPhotosAndKeepsItsTransparency) {
+  struct Case {
+    const char* device;
+    const char* folder;
+    const char* file;  // "" when the name is the gallery's own
+  } cases[] = {
+      {"android:29", "phone/storage/emulated/0/Vestora", "20240131_235959.png"},
+      {"desktop", "Pictures/Vestora", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    Room room(device(std::string(c.device) + (std::string(c.device) == "desktop" ? "" : ",granted")));
+    ASSERT_TRUE(room.enterForDoll());
+    room.press("BtnDoll");
+    auto files = room.filesUnder(room.dir / c.folder);
+    ASSERT_EQ(files.size(), 1u);
+    if (*c.file) EXPECT_EQ(files[0], c.file);
+    EXPECT_EQ(std::filesystem::path(files[0]).extension(), ".png");
+    auto picture = room.host->images->load(room.dir / c.folder / files[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 2 * (540 - 2 * 60));
+    EXPECT_EQ(alpha(*picture, 0, 0), 0);
+    EXPECT_EQ(alpha(*picture, picture->width / 2, picture->height / 3), 255) << "the character's middle is solid";
+  }
 }

@@ -1,0 +1,143 @@
+#include "game/wardrobe/CatalogueFilter.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/foundation/Language.hpp"
+#include "game/foundation/Navigation.hpp"
+#include "game/wardrobe/Item2.hpp"
+
+namespace game {
+
+namespace {
+// All, Owned, Not owned, per language code.
+struct FilterWords {
+  const char* code;
+  const char* all;
+  const char* owned;
+  const char* missing;
+};
+constexpr FilterWords kWords[] = {
+    {"kr", "전체", "보유", "미보유"},       {"jp", "すべて", "所持", "未所持"},
+    {"en", "All", "Owned", "Not owned"},   {"es", "Todo", "Obtenidos", "Faltan"},
+    {"fr", "Tout", "Obtenus", "Manquants"}, {"de", "Alle", "Im Besitz", "Fehlend"},
+    {"ru", "Все", "Есть", "Нет"},          {"it", "Tutti", "Posseduti", "Mancanti"},
+    {"cn", "全部", "已拥有", "未拥有"},      {"tw", "全部", "已擁有", "未擁有"},
+    {"vi", "Tất cả", "Đã có", "Chưa có"},  {"th", "ทั้งหมด", "มีแล้ว", "ยังไม่มี"},
+};
+
+const FilterWords& wordsFor(const std::string& code) {
+  for (const FilterWords& w : kWords)
+    if (code == w.code) return w;
+  return kWords[2];
+}
+}  // namespace
+
+bool MatchesFilter(const ClothesDB::Item& item, CatalogueFilterKind kind) {
+  switch (kind) {
+    case CatalogueFilterKind::All: return true;
+    case CatalogueFilterKind::Owned: return !item.isLock;
+    case CatalogueFilterKind::NotOwned: return item.isLock;
+    case CatalogueFilterKind::Video: return item.Type == 1;
+    case CatalogueFilterKind::Game: return item.Type == 2;
+    case CatalogueFilterKind::Coin: return item.Type == 3;
+    case CatalogueFilterKind::Jewel: return item.Type == 4;
+  }
+  return true;
+}
+
+int CountMatching(const std::vector<ClothesDB::Item>& list, CatalogueFilterKind kind) {
+  int n = 0;
+  for (const ClothesDB::Item& item : list)
+    if (MatchesFilter(item, kind)) ++n;
+  return n;
+}
+
+void CatalogueFilter::Describe(eng::TypeBuilder<CatalogueFilter>& t) {
+  t.field("chips", &CatalogueFilter::chips).field("chipLabels", &CatalogueFilter::chipLabels);
+  t.field("tabCounts", &CatalogueFilter::tabCounts);
+  t.field("normalSprite", &CatalogueFilter::normalSprite).field("selectedSprite", &CatalogueFilter::selectedSprite);
+  t.op("SetFilter", &CatalogueFilter::SetFilter);
+}
+
+void CatalogueFilter::SetFilter(int kind) {
+  if (kind < 0 || kind >= kCatalogueFilterCount) {
+    eng::log::error("catalogue", "SetFilter: no filter ", kind);
+    return;
+  }
+  Navigation::PlayClick();
+  kind_ = static_cast<CatalogueFilterKind>(kind);
+  Apply();
+}
+
+// The pages are built (and rebuilt after an unlock) by the catalogue: follow them.
+void CatalogueFilter::LateUpdate() {
+  const std::string code = CanonicalLanguage(eng::Prefs::GetString("Language", "en"));
+  if (code != labelsIn_) showLabels(code);
+  if (signature() != applied_) Apply();
+}
+
+void CatalogueFilter::showLabels(const std::string& code) {
+  labelsIn_ = code;
+  const FilterWords& w = wordsFor(code);
+  const char* words[] = {w.all, w.owned, w.missing};
+  for (size_t i = 0; i < chipLabels.size() && i < 3; ++i)
+    if (chipLabels[i]) chipLabels[i]->text = words[i];
+}
+
+// Per page: its buttons (live ones) and its owned items.
+std::vector<int> CatalogueFilter::signature() const {
+  std::vector<int> s;
+  ClothesDB* db = ClothesDB::registered();
+  if (!db) return s;
+  s.push_back(static_cast<int>(kind_));
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    eng::GameObject* grid = i < db->itemsGridObject.size() ? db->itemsGridObject[i].get() : nullptr;
+    int buttons = 0;
+    if (grid)
+      for (size_t c = 0; c < grid->childCount(); ++c)
+        if (!grid->child(c)->isPendingDestroy() && grid->child(c)->GetComponent<Item2>()) ++buttons;
+    s.push_back(buttons);
+    s.push_back(CountMatching(db->List(n), CatalogueFilterKind::Owned));
+  }
+  return s;
+}
+
+void CatalogueFilter::Apply() {
+  ClothesDB* db = ClothesDB::registered();
+  if (!db) return;
+  applied_ = signature();
+  for (size_t k = 0; k < chips.size(); ++k)
+    if (eng::GameObject* chip = chips[k].get())
+      if (auto* img = chip->GetComponent<eng::ui::Image>()) {
+        const eng::Sprite& face = static_cast<int>(k) == static_cast<int>(kind_) ? selectedSprite : normalSprite;
+        if (face) img->sprite = face;
+      }
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    const auto& list = db->List(n);
+    int shown = 0;
+    if (eng::GameObject* grid = i < db->itemsGridObject.size() ? db->itemsGridObject[i].get() : nullptr)
+      for (size_t c = 0; c < grid->childCount(); ++c) {
+        eng::GameObject* go = grid->child(c);
+        auto* b = go->GetComponent<Item2>();
+        if (!b || go->isPendingDestroy() || b->num < 0 || b->num >= static_cast<int>(list.size())) continue;
+        const bool on = MatchesFilter(list[static_cast<size_t>(b->num)], kind_);
+        go->SetActive(on);
+        if (on) ++shown;
+      }
+    if (static_cast<size_t>(n) < tabCounts.size() && tabCounts[static_cast<size_t>(n)])
+      tabCounts[static_cast<size_t>(n)]->text = std::to_string(CountMatching(list, kind_));
+    // Five buttons to a row, and a page never shorter than one row, as the catalogue builds it.
+    const int rows = shown <= 5 ? 1 : (shown + 4) / 5;
+    db->itemListHeight[static_cast<size_t>(n)] = db->baseRowHeight + rows * ClothesDB::RowHeight2;
+    const bool onShow = static_cast<size_t>(n) < db->TabList.size() && db->TabList[static_cast<size_t>(n)] &&
+                        db->TabList[static_cast<size_t>(n)]->activeSelf();
+    if (onShow && db->ScrollContent) db->ScrollContent->rect.sizeDelta.y = static_cast<float>(db->itemListHeight[static_cast<size_t>(n)]);
+  }
+}
+
+}  // namespace game
+
+ENG_COMPONENT_NAMED(game::CatalogueFilter, CatalogueFilter)
