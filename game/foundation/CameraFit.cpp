@@ -27,17 +27,16 @@ float CameraFit::CoverFactor(eng::Vec2 picture, eng::Vec2 view) {
   return std::max({1.0f, view.x / picture.x, view.y / picture.y});
 }
 
-void CameraFit::Awake() {
-  if (auto* cam = gameObject()->GetComponent<eng::Camera>()) baseSize = cam->orthographicSize;
-  Apply();
-}
+void CameraFit::Awake() { Apply(); }
 
 // After the frame's own steps, so the picture drawn next (and any capture) sees the fitted size.
 void CameraFit::LateUpdate() { Apply(); }
 
 void CameraFit::Apply() {
   auto* cam = gameObject()->GetComponent<eng::Camera>();
-  if (!cam || baseSize <= 0) return;
+  if (!cam) return;
+  if (baseSize <= 0) baseSize = cam->orthographicSize;
+  if (baseSize <= 0) return;
   const int w = eng::Screen::width(), h = eng::Screen::height();
   cam->orthographicSize = FitSize(baseSize, referenceAspect, w, h);
   if (!fill.empty() && w > 0 && h > 0) fillView(cam->orthographicSize, static_cast<float>(w) / static_cast<float>(h));

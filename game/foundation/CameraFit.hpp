@@ -21,7 +21,7 @@ class CameraFit : public eng::Behaviour {
  public:
   float referenceAspect = 1080.0f / 1920.0f;
   std::vector<std::string> fill;  // object paths, found when they exist (rigs make them on waking)
-  // The camera's own size as the scene gave it; taken once, when this wakes.
+  // The camera's own size as the scene gave it; taken once, when first applied.
   float baseSize = 0;
 
   static void Describe(eng::TypeBuilder<CameraFit>& t);
@@ -29,6 +29,8 @@ class CameraFit : public eng::Behaviour {
   static float FitSize(float baseSize, float referenceAspect, int w, int h);
   // How much a picture of the given world size must grow to cover a view of the given size.
   static float CoverFactor(eng::Vec2 picture, eng::Vec2 view);
+  // Fits the camera to the screen now (it does so itself each frame while active; a camera
+  // rendered while inactive is fitted by whoever renders it).
   void Apply();
 
  protected:

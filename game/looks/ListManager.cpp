@@ -13,6 +13,7 @@
 #include "engine/render/Graphics.hpp"
 #include "game/dressing/LookModel.hpp"
 #include "game/foundation/BeforeScene.hpp"
+#include "game/foundation/CameraFit.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/looks/CaptureRules.hpp"
@@ -357,7 +358,9 @@ bool ListManager::renderThumbnail(const std::string& prefix, const std::filesyst
 
   const int W = eng::Screen::width(), H = eng::Screen::height();
   ScalerInfo cs;
+  cs.expand = true;  // the dressing room's canvas scales so, and its thumbnails must match these
   const eng::IntRect rect = ThumbnailRect(W, H, UiScale(W, H, cs), {thumbLeft, thumbTop, thumbBottom});
+  if (auto* fit = lookCamera->gameObject()->GetComponent<CameraFit>()) fit->Apply();
   auto picture = RenderAndCut(*lookCamera, W, H, rect);
   std::string error;
   if (picture && SaveThumbnail(*host->gallery, *picture, file, &error)) return true;
