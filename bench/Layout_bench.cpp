@@ -37,6 +37,10 @@ void BM_DressingRoomLayout(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) game.frame();
   for (auto _ : state) eng::ui::LayoutNow(game.world);
 }
-BENCHMARK(BM_DressingRoomLayout)->Args({540, 1170})->Args({768, 1024})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DressingRoomLayout)
+    ->Args({540, 1170})
+    ->Args({768, 1024})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -66,7 +66,8 @@ void CameraFit::fillView(float halfHeight, float aspect) {
                                : r->size;
     // Twice the distance from the picture's centre to the view's farthest edge, each way.
     const eng::Vec3 p = go->position();
-    const eng::Vec2 view{2 * (halfHeight * aspect + std::abs(p.x - camPos.x)), 2 * (halfHeight + std::abs(p.y - camPos.y))};
+    const eng::Vec2 view{2 * (halfHeight * aspect + std::abs(p.x - camPos.x)),
+                         2 * (halfHeight + std::abs(p.y - camPos.y))};
     const float k = CoverFactor({size.x * std::abs(s.x), size.y * std::abs(s.y)}, view);
     if (k > 1.0001f) {
       go->transform.localScale = {f.base.x * k, f.base.y * k, f.base.z};

@@ -73,9 +73,7 @@ void collect(eng::GameObject* go, std::vector<eng::GameObject*>& out) {
 }
 
 struct Shape : test_support::LooksWorld {
-  Shape(Size s) : LooksWorld(profile(), false, s.w, s.h) {
-    host->device->setScreen({s.w, s.h, 96.0f});
-  }
+  Shape(Size s) : LooksWorld(profile(), false, s.w, s.h) { host->device->setScreen({s.w, s.h, 96.0f}); }
   static eng::DeviceProfile profile() {
     eng::DeviceProfile p;
     p.android = true;
@@ -135,7 +133,8 @@ void checkButtonsAndTexts(Shape& u, const std::string& where) {
       const std::string path = go->path();
       // The full-screen dim behind a popup and the capture frame's panels are no buttons a player aims at.
       if (r.w >= safe.w - 2 && r.h >= safe.h - 2) continue;
-      EXPECT_TRUE(inside(r, safe)) << where << ": " << path << " at " << str(r) << " leaves the safe area " << str(safe);
+      EXPECT_TRUE(inside(r, safe)) << where << ": " << path << " at " << str(r) << " leaves the safe area "
+                                   << str(safe);
       eng::GameObject* hit = events.RaycastTop(u.world, centre);
       // Under an open popup or page (a layer over the whole screen) a button is out of reach on purpose.
       if (hit && !isUnder(hit, go) && coveredByLayer(hit, go, safe)) continue;
@@ -179,7 +178,7 @@ TEST(ScreenShapes, ButtonsSitInsideTheSafeAreaAndTextsInsideTheirBoxes) {
 }
 
 // What the sprites below an object draw on screen (pixels, lower-left origin).
-eng::Rect figureBounds(Shape& u, const std::string& figurePath) {
+eng::Rect spriteBounds(Shape& u, const std::string& figurePath) {
   eng::GameObject* figure = u.world.Find(figurePath);
   EXPECT_NE(figure, nullptr) << figurePath;
   eng::Camera* cam = eng::Camera::main();
@@ -231,14 +230,14 @@ TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
       eng::Prefs::SetString("0_AccF", "113_1");
       ASSERT_TRUE(u.load(c.scene));
       u.frames(20);
-      const eng::Rect fig = figureBounds(u, c.figure);
+      const eng::Rect fig = spriteBounds(u, c.figure);
       const eng::Rect top = onScreen(u.world.Find(c.topBar)), bottom = onScreen(u.world.Find(c.bottomBar));
       const std::string where = std::string(c.scene) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
       ASSERT_GT(fig.h, 0) << where;
       EXPECT_LE(fig.y + fig.h, top.y + 1) << where << ": the head or hat (top at " << fig.y + fig.h
                                           << ") reaches under the top bar (bottom at " << top.y << ")";
-      EXPECT_GE(fig.y, bottom.y + bottom.h - 1) << where << ": the feet (at " << fig.y << ") reach under the bar at "
-                                                << bottom.y + bottom.h;
+      EXPECT_GE(fig.y, bottom.y + bottom.h - 1)
+          << where << ": the feet (at " << fig.y << ") reach under the bar at " << bottom.y + bottom.h;
       EXPECT_GE(fig.x, 0) << where;
       EXPECT_LE(fig.x + fig.w, s.w) << where;
     }
@@ -261,8 +260,9 @@ TEST(ScreenShapes, BackgroundsCoverTheWholeScreen) {
       eng::Prefs::SetString("0_Bg", c.look);
       ASSERT_TRUE(u.load(c.scene));
       u.frames(20);
-      const eng::Rect bg = figureBounds(u, "Character/Bg");
-      const std::string where = std::string(c.scene) + " with " + c.look + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      const eng::Rect bg = spriteBounds(u, "Character/Bg");
+      const std::string where =
+          std::string(c.scene) + " with " + c.look + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
       EXPECT_TRUE(bg.x <= 0.5f && bg.y <= 0.5f && bg.x + bg.w >= s.w - 0.5f && bg.y + bg.h >= s.h - 0.5f)
           << where << ": the background covers only " << str(bg);
     }

@@ -13,7 +13,8 @@
 namespace {
 
 const char* const kLanguages[] = {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"};
-const char* const kScenes[] = {"Intro", "Home", "Coordi", "Slots", "Work 1", "Shop", "LuckyDraw", "MemoryTest", "MatchingGame", "Story", "MiniGame1"};
+const char* const kScenes[] = {"Intro",     "Home",       "Coordi",       "Slots", "Work 1",   "Shop",
+                               "LuckyDraw", "MemoryTest", "MatchingGame", "Story", "MiniGame1"};
 
 // Shows every popup of the screen at once: their texts are set with the screen's language.
 void openPopups(eng::GameObject* go) {
