@@ -173,7 +173,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
     log::setEchoInfo(false);  // a command's own lines are its output
     std::filesystem::path dataDir =
-        ResolveDataDir(opt.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(opt.dataDir), error);
+        ResolveDataDir(std::filesystem::path(opt.dataDir), error);
     if (dataDir.empty()) {
       std::fprintf(stderr, "vestora: %s\n", error.c_str());
       return 1;
@@ -219,7 +219,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
 
   std::filesystem::path dataDir =
-      ResolveDataDir(opt.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(opt.dataDir), error);
+      ResolveDataDir(std::filesystem::path(opt.dataDir), error);
   if (dataDir.empty() || !PrepareDataDir(dataDir, opt.fresh, error)) {
     std::fprintf(stderr, "vestora: %s\n", error.c_str());
     return 1;

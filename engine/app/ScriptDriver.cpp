@@ -21,6 +21,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/internal/CanvasWalk.hpp"
 
 namespace eng {
 
@@ -115,11 +116,7 @@ void dumpObject(const GameObject* go, int depth, std::string& out, ScreenMap map
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += go->name;
   if (!go->activeSelf()) out += " (inactive)";
-  if (map.scale == 0 && go->GetComponent<ui::Canvas>()) {
-    auto* scaler = go->GetComponent<ui::CanvasScaler>();
-    float s = scaler && scaler->enabled() ? scaler->scaleFor(map.screenW, map.screenH) : 1.0f;
-    map.scale = s > 0 ? s : 1.0f;
-  }
+  if (map.scale == 0 && go->GetComponent<ui::Canvas>()) map.scale = ui::ScaleOfCanvas(go, map.screenW, map.screenH);
   if (map.scale > 0 && go->hasRect) {
     // Screen pixels with the origin at the top left, as a layout check reads them.
     const Rect& r = go->rect.computed;

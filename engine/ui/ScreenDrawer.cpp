@@ -160,7 +160,9 @@ void InstallScreenDrawer(World& world) {
     // one's; a GPU's screen is drawn whole or not at all.
     bool whole = g.forceRedraw || !r.keepsScreen() || g.previousEpoch == ~0ull;
     std::vector<IntRect> areas;
-    if (!whole) {
+    // A still screen costs one comparison of the two lists, not a search for changed areas.
+    const bool still = g.standIns.empty() && g.previousEpoch == g.textureEpoch && g.current == g.previous;
+    if (!whole && !still) {
       areas = detail::ChangedAreas(g.previous, g.current, sw, sh);
       areas.insert(areas.end(), g.standIns.begin(), g.standIns.end());
       areas = detail::MergeAreas(areas, sw, sh);

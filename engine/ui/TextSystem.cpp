@@ -314,7 +314,7 @@ TextSystem::Measured TextSystem::layout(const TextRequest& r, int px) {
       continue;
     }
     // Pieces that end at a break opportunity.
-    const std::vector<bool> breaks = LineBreakOpportunities(para, lang_);
+    const std::vector<bool>& breaks = breaksOf(para);
     std::vector<std::u32string> pieces{{}};
     for (size_t i = 0; i < para.size(); ++i) {
       pieces.back() += para[i];
@@ -357,8 +357,15 @@ TextSystem::Measured TextSystem::layout(const TextRequest& r, int px) {
   return m;
 }
 
+const std::vector<bool>& TextSystem::breaksOf(const std::u32string& paragraph) {
+  auto it = breaks_.find(paragraph);
+  if (it == breaks_.end()) it = breaks_.emplace(paragraph, LineBreakOpportunities(paragraph, lang_)).first;
+  return it->second;
+}
+
 TextSystem::Measured TextSystem::measure(const TextRequest& r) {
   if (!locate()) return {};
+  breaks_.clear();  // one text's paragraphs at a time (the language may change between texts)
   auto pxOf = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * r.pixelScale))); };
   if (!r.bestFit) return layout(r, pxOf(r.fontSize));
   // The largest size whose lines fit the box.

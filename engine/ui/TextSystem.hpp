@@ -115,6 +115,10 @@ class TextSystem {
   bool locate();
   std::array<int, 4> cjkIndices(const std::string& file);
   Measured layout(const TextRequest& r, int px);
+  // Break opportunities of a paragraph: the same at every size, so one measure() (which lays a
+  // best-fit text out at several sizes) works them out once per paragraph.
+  const std::vector<bool>& breaksOf(const std::u32string& paragraph);
+  std::unordered_map<std::u32string, std::vector<bool>> breaks_;
   int measureRun(const Run& run, int px, bool bold);
   int measureLine(const std::u32string& line, int px, bool bold);
 

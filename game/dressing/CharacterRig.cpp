@@ -1,12 +1,11 @@
 #include "game/dressing/CharacterRig.hpp"
 
-#include <cstdlib>
-
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Graphics.hpp"
 #include "game/dressing/LookModel.hpp"
+#include "game/wardrobe/Categories.hpp"
 
 namespace game {
 
@@ -128,7 +127,7 @@ void CharacterRig::BuildAccessoryLayers(const ClothesDB& db) {
     layers.clear();
     for (size_t i = 0; i < list.size(); ++i) {
       // Each accessory has its own layer, so a group can hang wings behind the figure or clips over the hair.
-      const int number = std::atoi(list[i].index.c_str());
+      const int number = ItemNumber(list[i].index);
       int own = order;
       for (const ItemOrder& r : itemOrders_)
         if (r.layer == base && r.item == number) own = r.order;

@@ -636,7 +636,6 @@ void CoordiManager::ApplyLook(const LookSnapshot& look) {
   applyingLook_ = false;
   // The open tab follows: its marks, its colour button; an open colour list closes.
   SelectCategory(shownCategory());
-  refreshHistoryButtons();
 }
 
 LookSnapshot CoordiManager::WorkingLook() const {

@@ -73,8 +73,11 @@ void DrawManager::Start() {
   hour = DayHourStamp(now).substr(8);
   day_ = std::make_unique<DrawDay>(DrawCaps{MAX_FREE_DRAW, MAX_PAY_DRAW, DrawCost}, today, hour);
   switch (day_->Begin()) {
-    case DayOrder::NewDay: InitCountState(); break;
-    case DayOrder::SameDay: SetRemainingCountText(day_->remaining()); break;
+    case DayOrder::NewDay:  // the day's full count is stored by Begin()
+    case DayOrder::SameDay:
+      SetRemainingCountText(day_->remaining());
+      day_->Stamp();
+      break;
     case DayOrder::ClockBehind:
       // The clock was set back behind the last draw day: the machine stays shut on this visit.
       isPlayable = false;
@@ -103,13 +106,6 @@ void DrawManager::ScreenUpdate() {
 
 // ---------------------------------------------------------------- the day's count
 
-void DrawManager::InitCountState() {
-  const int total = day_->caps().total();
-  eng::Prefs::SetInt(day_->countKey(), total);
-  eng::Prefs::Save();
-  SetRemainingCountText(total);
-}
-
 void DrawManager::SetRemainingCountText(int n) {
   remainingCnt = n;
   if (n == day_->caps().total()) {
@@ -120,7 +116,6 @@ void DrawManager::SetRemainingCountText(int n) {
     setActive(RemainingCount, true);
     setText(tmpDrawCoin, std::to_string(DrawCost));
   }
-  day_->Stamp();
 }
 
 // ---------------------------------------------------------------- a draw

@@ -63,7 +63,6 @@ class DrawManager : public ScreenController<DrawManager> {
   static void Describe(eng::TypeBuilder<DrawManager>& t);
 
   // --- the day's count
-  void InitCountState();
   void SetRemainingCountText(int remainingCnt);
 
   // --- a draw

@@ -661,11 +661,6 @@ int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDi
   return Command(dataDir, out, err).Run(args);
 }
 
-int ExportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsExportOptions& options, std::ostream& out,
-                std::ostream& err) {
-  return Command(dataDir, out, err).Export(file, options);
-}
-
 int ImportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsImportOptions& options, std::ostream& out,
                 std::ostream& err) {
   return Command(dataDir, out, err).Import(file, options);

@@ -20,8 +20,6 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
 struct PrefsExportOptions {
   bool allowEmpty = false;
 };
-int ExportPrefs(const std::filesystem::path& dataDir, const std::filesystem::path& file,
-                const PrefsExportOptions& options, std::ostream& out, std::ostream& err);
 
 // `prefs import FILE`: the whole file is checked before anything is set; a file larger than
 // maxBytes is refused unread.

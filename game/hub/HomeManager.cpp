@@ -277,7 +277,7 @@ void HomeManager::ShowClosedEye(CharacterRig& r, const std::string& idx) {
   if (!sr) return;
   sr->sprite = IsNonBlinkingEye(idx) ? eng::Sprite()
                                      : eng::Resources::LoadSprite("coordi_list/eye_closed/Codi_Eye_Closed_Image_" +
-                                                                  idx.substr(0, idx.find('_')));
+                                                                  std::to_string(ItemNumber(idx)));
 }
 
 bool HomeManager::IsNonBlinkingEye(const std::string& idx) {

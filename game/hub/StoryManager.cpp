@@ -388,7 +388,6 @@ void StoryManager::ShowIndividualFeed(int num) {
   totalFeedCount2 = static_cast<int>(feedObjects.size());
   setActive(FollowerNewIcon(num + 1), false);
   eng::Prefs::SetInt("clickNewFollower" + std::to_string(num + 1), 0);
-  eng::Prefs::Save();
   if (num < static_cast<int>(followers_.size())) {
     const FollowerInfo& who = followers_[static_cast<size_t>(num)];
     if (followerAvatar) followerAvatar->sprite = eng::Resources::LoadSprite(who.avatar);
@@ -411,23 +410,26 @@ void StoryManager::buildAllFeeds() {
   if (!parentObject) return;
   for (const auto& child : parentObject->children()) eng::Destroy(child.get());
   const int next = eng::Prefs::GetInt(stage::kNextKey, 0);
+  const float scale = postScale(parentObject.get());  // the page's width does not depend on its posts
   int shown = 0;
+  bool followerShown = false;
   for (int p = totalFeedCount - 1; p >= 0; --p) {
     if (p >= static_cast<int>(allfeedObjects.size()) || !allfeedObjects[static_cast<size_t>(p)]) continue;
     eng::GameObject* templ = allfeedObjects[static_cast<size_t>(p)].get();
     Item* record = templ->GetComponent<Item>();
     if (!record || next < parseInt(record->index)) continue;
     itemIndex = p;
-    placePost(copyPost(templ, parentObject.get(), p, p, false), shown, postScale(parentObject.get()));
+    placePost(copyPost(templ, parentObject.get(), p, p, false), shown, scale);
     ++shown;
     if (record->num == 0 && record->category >= 1 && record->category <= 5) {
       eng::Prefs::SetInt("showFollower" + std::to_string(record->category), 1);
-      eng::Prefs::Save();
+      followerShown = true;
       if (static_cast<size_t>(record->category - 1) < FollowerList.size()) setActive(FollowerList[static_cast<size_t>(record->category - 1)].get(), true);
     }
   }
+  if (followerShown) eng::Prefs::Save();
   hub::SetText(txtTotalCount, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount));
-  sizeContent(parentObject.get(), shown);
+  sizeContent(parentObject.get(), shown, scale);
 }
 
 void StoryManager::buildFollowerFeed() {
@@ -436,17 +438,18 @@ void StoryManager::buildFollowerFeed() {
   if (!parentObject2) return;
   for (const auto& child : parentObject2->children()) eng::Destroy(child.get());
   const int next = eng::Prefs::GetInt(stage::kNextKey, 0);
+  const float scale = postScale(parentObject2.get());
   int shown = 0;
   for (int q = totalFeedCount2 - 1; q >= 0; --q) {
     eng::GameObject* templ = feedObjects[static_cast<size_t>(q)].get();
     Item* record = templ ? templ->GetComponent<Item>() : nullptr;
     if (!record || next < parseInt(record->index)) continue;
     itemIndex2 = q;
-    placePost(copyPost(templ, parentObject2.get(), q, parseInt(record->index), true), shown, postScale(parentObject2.get()));
+    placePost(copyPost(templ, parentObject2.get(), q, parseInt(record->index), true), shown, scale);
     ++shown;
   }
   hub::SetText(txtTotalCount2, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount2));
-  sizeContent(parentObject2.get(), shown);
+  sizeContent(parentObject2.get(), shown, scale);
 }
 
 eng::GameObject* StoryManager::copyPost(eng::GameObject* templ, eng::GameObject* parent, int position, int P, bool followerPage) {
@@ -525,9 +528,8 @@ void StoryManager::placePost(eng::GameObject* copy, int slot, float scale) {
 }
 
 // The list grows with its posts so the scroll view reaches the last one, and opens at the top.
-void StoryManager::sizeContent(eng::GameObject* content, int shown) {
+void StoryManager::sizeContent(eng::GameObject* content, int shown, float scale) {
   if (!content || !content->hasRect || !postLayout) return;
-  const float scale = postScale(content);
   content->rect.sizeDelta.y = shown * (postLayout->rect.sizeDelta.y * scale + postSpacing) + postSpacing;
   content->rect.anchoredPosition.y = 0;
   if (eng::GameObject* view = content->parent())

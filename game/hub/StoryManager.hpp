@@ -110,7 +110,7 @@ class StoryManager : public ScreenController<StoryManager> {
   void buildAllFeeds();
   void buildFollowerFeed();
   eng::GameObject* copyPost(eng::GameObject* templ, eng::GameObject* parent, int position, int P, bool followerPage);
-  void sizeContent(eng::GameObject* content, int shown);
+  void sizeContent(eng::GameObject* content, int shown, float scale);
   float postScale(eng::GameObject* content);
   void placePost(eng::GameObject* copy, int slot, float scale);
   void openLink(int which);

@@ -8,11 +8,14 @@
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/jobs/WorkManager.hpp"
+#include "game/minigames/WorkPlay.hpp"
 
 namespace game {
 
 namespace {
-constexpr const char* kLastWorkDayKey = "lastWorkDayTime";
+
+using minigames::kLastWorkDayKey;
+using minigames::WorkCountKey;
 
 struct JobScreenTexts {
   const char *title, *tabGames, *tabBoard, *infoReset, *work;
@@ -32,7 +35,6 @@ const JobScreenTexts kEnglish{"Part-Time Job", "Mini-game Jobs", "Timed Jobs", "
 void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
   if (t) t->text = s;
 }
-std::string countKey(const std::string& day, int n) { return day + "Work" + std::to_string(n) + "Count"; }
 }  // namespace
 
 void Work1Manager::Describe(eng::TypeBuilder<Work1Manager>& t) {
@@ -87,12 +89,12 @@ void Work1Manager::readTodayCounts() {
     todayWorkCnt1 = todayWorkCnt2 = 0;
     SetTodayWorkState(0, 0);
     SetTodayWorkState(1, 0);
-    eng::Prefs::SetInt(countKey(today, 1), 0);
-    eng::Prefs::SetInt(countKey(today, 2), 0);
+    eng::Prefs::SetInt(WorkCountKey(today, 1), 0);
+    eng::Prefs::SetInt(WorkCountKey(today, 2), 0);
     eng::Prefs::Save();
   } else if (stored == now) {
-    todayWorkCnt1 = eng::Prefs::GetInt(countKey(today, 1), 0);
-    todayWorkCnt2 = eng::Prefs::GetInt(countKey(today, 2), 0);
+    todayWorkCnt1 = eng::Prefs::GetInt(WorkCountKey(today, 1), 0);
+    todayWorkCnt2 = eng::Prefs::GetInt(WorkCountKey(today, 2), 0);
     SetTodayWorkState(0, todayWorkCnt1);
     SetTodayWorkState(1, todayWorkCnt2);
   } else {

@@ -7,12 +7,16 @@
 #include "engine/platform/Prefs.hpp"
 #include "game/dressing/LookModel.hpp"
 #include "game/looks/LookFiles.hpp"
+#include "game/wardrobe/Categories.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
 namespace game {
 
 namespace {
-bool isMulti(int n) { return (n >= 9 && n <= 13) || n == 15; }
+bool isMulti(int n) {
+  const CategoryInfo* info = Category(n);
+  return info && info->multiSelect;
+}
 std::string num(int n) { return std::to_string(n); }
 }  // namespace
 

@@ -441,8 +441,8 @@ void GameController::getReward(int cat, int n) {
       }
       if (db) db->UnlockItem(info.category, info.index);
       eng::Prefs::SetInt("unlockedItemInfo_" + std::to_string(info.category) + "-" + info.index, 0);
-      eng::Prefs::Save();
     }
+    eng::Prefs::Save();
   }
   if (RewardClearUI) RewardClearUI->SetActive(true);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/dressing/CharacterRig.hpp"
 #include "game/dressing/LookModel.hpp"
+#include "game/wardrobe/Categories.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
 namespace game {
@@ -15,7 +16,10 @@ namespace game {
 namespace {
 constexpr float kPixelsPerUnit = 100;
 
-bool multiSelect(int category) { return (category >= 9 && category <= 13) || category == 15; }
+bool multiSelect(int category) {
+  const CategoryInfo* info = Category(category);
+  return info && info->multiSelect;
+}
 
 eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
   if (a.w <= 0) return b;

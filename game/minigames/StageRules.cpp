@@ -24,13 +24,12 @@ ClearOutcome RecordClear(int stage, int category, int num) {
   ClearOutcome out;
   eng::Prefs::SetInt(ClearKey(category, num), 1);
   const int next = eng::Prefs::GetInt(kNextKey, 0);
-  eng::Prefs::Save();
   // Only the stage right after the furthest one cleared moves the feed on.
   if (stage == next + 1) {
     eng::Prefs::SetInt(kNextKey, stage);
-    eng::Prefs::Save();
     out.advanced = true;
   }
+  eng::Prefs::Save();
   out.rewardDue = eng::Prefs::GetInt(RewardKey(category, num), 0) != 1;
   return out;
 }
@@ -60,12 +59,6 @@ void StageRound::ResetClock() {
 }
 
 int StageRound::foundCount() const { return static_cast<int>(std::count(found_.begin(), found_.end(), true)); }
-
-bool StageRound::isFound(int point) const { return point >= 1 && point <= maxPoint() && found_[static_cast<size_t>(point - 1)]; }
-
-bool StageRound::isHinted(int point) const {
-  return point >= 1 && point <= maxPoint() && hinted_[static_cast<size_t>(point - 1)];
-}
 
 bool StageRound::Tick() {
   if (timeCnt_ <= 0) return false;

@@ -56,8 +56,6 @@ class StageRound {
   int maxPoint() const { return static_cast<int>(found_.size()); }
   int foundCount() const;
   bool allFound() const { return foundCount() == maxPoint(); }
-  bool isFound(int point) const;
-  bool isHinted(int point) const;
   // Point numbers still open for hints (SucessNo = point - 1), in the order they were added.
   const std::vector<int>& hintList() const { return hintList_; }
 

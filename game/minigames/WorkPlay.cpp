@@ -18,15 +18,15 @@ float KeepHighScore(const std::string& scene, float score, float best) {
   return score;
 }
 
-std::string TodayCountKey(int job) { return TodayStamp() + "Work" + std::to_string(job) + "Count"; }
+std::string WorkCountKey(const std::string& day, int job) { return day + "Work" + std::to_string(job) + "Count"; }
 
 int PayAndCountPlay(int coins, int job) {
   int balance = 0;
   if (Util* util = Util::instance()) balance = util->AddCoin(coins);
   // One reading of the clock for both keys, so a play at midnight lands on one day.
   const eng::LocalDateTime now = LocalNow();
-  const std::string key = DayStamp(now) + "Work" + std::to_string(job) + "Count";
-  eng::Prefs::SetString("lastWorkDayTime", DayHourStamp(now));
+  const std::string key = WorkCountKey(DayStamp(now), job);
+  eng::Prefs::SetString(kLastWorkDayKey, DayHourStamp(now));
   eng::Prefs::SetInt(key, eng::Prefs::GetInt(key, 0) + 1);
   eng::Prefs::Save();
   return balance;

@@ -17,8 +17,9 @@ float ReadHighScore(const std::string& scene);
 float KeepHighScore(const std::string& scene, float score, float best);
 // Pays the coins and counts one play of the job today; the balance after.
 int PayAndCountPlay(int coins, int job);
-// "<yyyyMMdd>Work<n>Count" for today.
-std::string TodayCountKey(int job);
+// The job screen's day counts: "<yyyyMMdd>Work<n>Count", and the day-and-hour of the last one.
+std::string WorkCountKey(const std::string& day, int job);
+inline constexpr const char* kLastWorkDayKey = "lastWorkDayTime";
 
 // A score as players read it: 300, 115.5.
 std::string PlainNumber(float value);

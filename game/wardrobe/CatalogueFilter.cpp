@@ -70,11 +70,14 @@ void CatalogueFilter::SetFilter(int kind) {
   Apply();
 }
 
-// The pages are built (and rebuilt after an unlock) by the catalogue: follow them.
+// The pages are built (and rebuilt after an unlock) by the catalogue: follow them. The checks
+// are two comparisons a frame; the pages are walked only when the catalogue says they changed.
 void CatalogueFilter::LateUpdate() {
   const std::string code = CanonicalLanguage(eng::Prefs::GetString("Language", "en"));
   if (code != labelsIn_) showLabels(code);
-  if (signature() != applied_) Apply();
+  ClothesDB* db = ClothesDB::registered();
+  if (db && db->pagesVersion() != appliedVersion_ && signature() != applied_) Apply();
+  if (db) appliedVersion_ = db->pagesVersion();
 }
 
 void CatalogueFilter::showLabels(const std::string& code) {
@@ -108,6 +111,7 @@ void CatalogueFilter::Apply() {
   ClothesDB* db = ClothesDB::registered();
   if (!db) return;
   applied_ = signature();
+  if (db) appliedVersion_ = db->pagesVersion();
   for (size_t k = 0; k < chips.size(); ++k)
     if (eng::GameObject* chip = chips[k].get())
       if (auto* img = chip->GetComponent<eng::ui::Image>()) {

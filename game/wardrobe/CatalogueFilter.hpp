@@ -47,6 +47,7 @@ class CatalogueFilter : public eng::Behaviour {
 
   CatalogueFilterKind kind_ = CatalogueFilterKind::All;
   std::vector<int> applied_;  // what the pages held when last applied
+  uint64_t appliedVersion_ = ~uint64_t{0};  // the catalogue's pages version then
   std::string labelsIn_;
 };
 

@@ -153,6 +153,7 @@ void ClothesDB::BuildScreen() {
 
 void ClothesDB::CreateItemButtons(int i) {
   if (i < 0 || i >= kCategoryCount) return;  // no such container
+  ++pagesVersion_;
   categoryNum = i;
   itemCnt = 0;
   nowCategory = std::string(kCategories[static_cast<size_t>(i)].code);
@@ -399,6 +400,7 @@ eng::GameObject* ClothesDB::catalogueButton(int category, int position) const {
 }
 
 void ClothesDB::UnlockItem(int category, const std::string& index) {
+  ++pagesVersion_;
   auto& list = List(category);
   bool gained = false;
   for (size_t p = 0; p < list.size(); ++p) {

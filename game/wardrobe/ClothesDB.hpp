@@ -186,6 +186,8 @@ class ClothesDB : public eng::Service<ClothesDB>, public CatalogueLayout {
 
   // Whoever shows catalogue data elsewhere hears about unlocks here.
   std::function<void(int category, int position)> onItemUnlocked;
+  // Counts every rebuild of the pages and every unlock, so views of them know when to follow.
+  uint64_t pagesVersion() const { return pagesVersion_; }
   // The wallet changed from the catalogue (a purchase); the host screen refreshes its labels.
   std::function<void()> onBalancesChanged;
 
@@ -210,6 +212,7 @@ class ClothesDB : public eng::Service<ClothesDB>, public CatalogueLayout {
   eng::Ref<eng::GameObject> firstLayer_;  // the first layer while no screen hosts it
   bool counting_ = false;   // the one-time load counts owned and new items
   int shownCategory_ = 0;   // the page on show, for the counter after a late load
+  uint64_t pagesVersion_ = 0;
 };
 
 // ---------------------------------------------------------------- layout registration
