@@ -9,7 +9,7 @@
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/backends/headless/MemoryStore.hpp"
 #include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
+#include "bench/HeadlessScreen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -22,18 +22,7 @@
 
 namespace bench {
 
-// One headless window for the whole process; null when no video driver starts.
-inline eng::Backend* headlessBackend() {
-  static std::unique_ptr<eng::Backend> backend = [] {
-    auto b = eng::createSdlBackend();
-    eng::BackendConfig config;
-    config.headless = true;
-    std::string error;
-    if (!b->init(config, error)) return std::unique_ptr<eng::Backend>();
-    return b;
-  }();
-  return backend.get();
-}
+inline eng::Backend* headlessBackend() { return bench_support::startedBackend(); }
 
 struct BenchGame {
   struct Options {

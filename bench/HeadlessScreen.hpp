@@ -10,17 +10,23 @@
 
 namespace bench_support {
 
-inline eng::Backend& backend() {
+// One headless window for the whole program; null when no video driver starts.
+inline eng::Backend* startedBackend() {
   static std::unique_ptr<eng::Backend> b = [] {
     auto be = eng::createSdlBackend();
     eng::BackendConfig c;
     c.headless = true;
     std::string error;
-    if (!be->init(c, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!be->init(c, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return std::unique_ptr<eng::Backend>();
+    }
     return be;
   }();
-  return *b;
+  return b.get();
 }
+
+inline eng::Backend& backend() { return *startedBackend(); }
 
 inline eng::ImageCodec& codec() {
   static auto c = eng::createSdlImageCodec();
