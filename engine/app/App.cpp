@@ -253,6 +253,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     g.sprites.root = world->generatedDir / "sprites";
     g.renderer = &backend->renderer();
     g.codec = host->images.get();
+    // A window keeps its last frame while a new screen's pictures decode (a frame is never long
+    // on the way into a screen); headless frames wait for them, so scripts see the same frames.
+    if (!opt.headless) g.pictureHoldSeconds = 0.3;
     InstallInput(*world);
     ui::InstallEventSystem(*world);
     ui::InstallScreenDrawer(*world);
@@ -346,7 +349,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
           // Nothing moved: sleep until an event, briefly while routines, loads or a held
           // pointer may change the screen soon.
           bool busy = world->runningRoutines() > 0 || world->pendingInvokes() > 0 || world->scenes().isLoading() ||
-                      InputState::of(*world).primaryHeld();
+                      g.holding || InputState::of(*world).primaryHeld();
           backend->waitEvents(busy ? 16 : 100);
         }
       }

@@ -27,6 +27,10 @@ void InputState::applyPending() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  if (held) {
+    hadInput_ = false;
+    return;
+  }
   hadInput_ = !pending_.empty();
   auto queued = std::move(pending_);
   pending_.clear();

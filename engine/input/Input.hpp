@@ -44,6 +44,9 @@ class InputState {
   static InputState& of(World& world);
 
   bool multiTouchEnabled = true;
+  // The screen still shows an earlier frame (its pictures are decoding): what the player does
+  // waits in the queue until the frame they would act on is on the screen.
+  bool held = false;
 
   // ---- host side: queue events (applied by applyPending at the start of a frame)
   void pointerDown(int id, Vec2 position);

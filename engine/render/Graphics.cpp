@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -89,7 +91,7 @@ Graphics::~Graphics() {
 }
 
 PictureLoader& Graphics::pictureLoader() {
-  if (!loader_) loader_ = std::make_unique<PictureLoader>(2);
+  if (!loader_) loader_ = std::make_unique<PictureLoader>(std::max(0, decodeThreads));
   return *loader_;
 }
 
@@ -103,9 +105,39 @@ TextureId Graphics::textureOf(const Sprite& sprite) {
   if (!renderer || !codec || !sprite) return 0;
   const SpriteAsset* a = sprite.asset();
   bool had = a->page && a->page->texture;
+  if (deferring_ && !had && a->page && !a->page->failed && !a->page->file.empty()) {
+    TexturePage& page = *a->page;
+    sprites.requestDecode(page, *renderer, pictureLoader());
+    if (page.pending && !page.pending->done) {
+      if (std::find(missing_.begin(), missing_.end(), a->page) == missing_.end()) missing_.push_back(a->page);
+      return 0;
+    }
+    sprites.finishDecode(page, *renderer, *codec, pictureLoader(), false);
+    if (page.texture) ++textureEpoch;
+    return page.texture;
+  }
   TextureId t = sprites.texture(sprite, *renderer, *codec);
   if (!had && t) ++textureEpoch;
   return t;
+}
+
+void Graphics::beginDeferredDecodes() {
+  deferring_ = renderer && codec;
+  missing_.clear();
+}
+
+std::vector<std::shared_ptr<TexturePage>> Graphics::endDeferredDecodes() {
+  deferring_ = false;
+  return std::move(missing_);
+}
+
+void Graphics::finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages) {
+  if (!renderer || !codec) return;
+  for (auto& page : pages) {
+    if (page->texture || page->failed) continue;
+    sprites.finishDecode(*page, *renderer, *codec, pictureLoader(), true);
+    if (page->texture) ++textureEpoch;
+  }
 }
 
 namespace Screen {

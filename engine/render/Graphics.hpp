@@ -74,6 +74,18 @@ class Graphics {
   DrawList current, previous;
   uint64_t previousEpoch = ~0ull;
 
+  // A frame whose pictures are still decoding on the workers is not shown: the screen keeps the
+  // last frame (and input waits) for at most this long, then the frame waits for them. 0 waits
+  // at once, on the workers and this thread together (headless runs: the same frames on every
+  // machine).
+  double pictureHoldSeconds = 0;
+  bool holding = false;     // the screen shows an earlier frame than the world's
+  double holdStartedAt = 0;  // seconds on the drawer's clock
+  uint64_t framesHeld = 0;  // frames not shown because a picture was not decoded yet
+  // Workers the picture loader starts when first asked (0: a picture decodes on this thread
+  // when a frame waits for it).
+  int decodeThreads = 2;
+
   Graphics() = default;
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -81,11 +93,20 @@ class Graphics {
 
   static Graphics& of(World& world);
   TextureId textureOf(const Sprite& sprite);
+  // While the screen's frame is recorded, a picture not decoded yet is asked of the workers and
+  // drawn as nothing (textureOf gives 0); the frame is then held or waits (see above).
+  void beginDeferredDecodes();
+  // The pages asked for and not ready; ends the deferral.
+  std::vector<std::shared_ptr<TexturePage>> endDeferredDecodes();
+  // Waits for those pages (this thread decodes the ones no worker took yet).
+  void finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages);
   // The workers that decode a loading scene's pictures off the frame thread.
   PictureLoader& pictureLoader();
 
  private:
   std::unique_ptr<PictureLoader> loader_;
+  bool deferring_ = false;
+  std::vector<std::shared_ptr<TexturePage>> missing_;
 };
 
 // The game's screen as code reads it.

@@ -1,9 +1,11 @@
 #include "engine/ui/ScreenDrawer.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
 #include "engine/render/internal/WorldIndex.hpp"
@@ -153,7 +155,27 @@ void InstallScreenDrawer(World& world) {
       return;
     }
     ts.setRenderer(g.renderer);
+    // Pictures this frame needs for the first time decode on the workers, all at once; until they
+    // are there the screen keeps its last frame (input waits with it), then the frame waits.
+    g.beginDeferredDecodes();
     RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
+    auto missing = g.endDeferredDecodes();
+    InputState& input = InputState::of(w);
+    if (!missing.empty()) {
+      double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      if (!g.holding) g.holdStartedAt = now;
+      if (now - g.holdStartedAt < g.pictureHoldSeconds) {
+        g.holding = true;
+        input.held = true;
+        ++g.framesHeld;
+        ts.sweep();
+        return;
+      }
+      g.finishDecodes(missing);
+      RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
+    }
+    g.holding = false;
+    input.held = false;
     Renderer& r = *g.renderer;
     const int sw = g.screenWidth, sh = g.screenHeight;
     // A screen that keeps its pixels repaints only where this frame's draws differ from the last

@@ -1,7 +1,11 @@
 // A still screen is not drawn again; anything that changes what it shows is.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollRect.hpp"
@@ -165,4 +169,51 @@ TEST(ScreenDrawer, ScrollingANarrowListRepaintsOnlyTheList) {
     EXPECT_LE(b.h, 300 + 32) << "step " << step;
     EXPECT_GE(b.x, g.screenWidth - 20 - 100 - 16) << "step " << step;
   }
+}
+
+// A window's frame that needs pictures not decoded yet is not shown: the screen keeps its last
+// frame and taps wait until the new one is up, for at most the hold time; then the frame waits
+// for its pictures and shows them whole.
+TEST(ScreenDrawer, AFrameWaitingForItsPicturesIsHeldAndInputWaitsWithIt) {
+  uitest::UiWorld u;
+  u.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
+  u.scene("S", uitest::canvasScene(R"(
+      {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "ui/dot"}, {"type": "Button"}]})"));
+  Graphics& g = u.graphics();
+  g.decodeThreads = 0;  // nothing decodes until the frame waits: the hold cannot end early
+  g.pictureHoldSeconds = 0.5;
+  ASSERT_TRUE(u.load("S"));
+  int clicks = 0;
+  u.find("Canvas/Dot")->GetComponent<Button>()->AddListener([&] { ++clicks; });
+  u.frames();
+  Vec2 centre{g.screenWidth / 2.0f, g.screenHeight / 2.0f};
+  u.input().pointerDown(0, centre);
+  u.input().pointerUp(0, centre);
+  u.frames(2);
+  EXPECT_EQ(g.framesDrawn, 0u);
+  EXPECT_EQ(g.framesHeld, 3u);
+  EXPECT_TRUE(g.holding);
+  EXPECT_EQ(clicks, 0) << "the tap waits for the screen it would land on";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(550));
+  u.frames();
+  ASSERT_EQ(g.framesDrawn, 1u);
+  EXPECT_FALSE(g.holding);
+  eng::Image shown = screenPixels(u);
+  size_t at = (static_cast<size_t>(g.screenHeight / 2) * shown.width + g.screenWidth / 2) * 4;
+  EXPECT_EQ(shown.rgba[at + 1], 0xc0) << "the picture is drawn in the frame that ends the hold";
+  u.frames(2);
+  EXPECT_EQ(clicks, 1);
+
+  // Without a hold the first frame waits for its pictures at once.
+  uitest::UiWorld v;
+  v.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
+  v.scene("S", uitest::canvasScene(R"(
+      {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "ui/dot"}]})"));
+  ASSERT_TRUE(v.load("S"));
+  v.frames();
+  EXPECT_EQ(v.graphics().framesDrawn, 1u);
+  EXPECT_EQ(v.graphics().framesHeld, 0u);
+  eng::Image first = screenPixels(v);
+  EXPECT_EQ(first.rgba[at + 1], 0xc0);
 }
