@@ -3,6 +3,7 @@
 // temporary folder, or in memory) and, when asked, the headless renderer at 540 x 960, so a
 // screen's first frame can be drawn with every picture decoded.
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,26 @@
 namespace bench {
 
 inline eng::Backend* headlessBackend() { return bench_support::startedBackend(); }
+
+// The process's peak resident memory starts again from what it holds now (Linux), so one
+// benchmark's peak is not an earlier one's.
+inline void resetPeakRss() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+// Peak resident memory since the last reset, in MiB (0 when it cannot be read).
+inline double peakRssMiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib / 1024.0;
+}
 
 struct BenchGame {
   struct Options {

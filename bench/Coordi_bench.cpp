@@ -6,8 +6,6 @@
 
 #include "bench/BenchGame.hpp"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <thread>
 #include <memory>
@@ -34,7 +32,9 @@
 namespace {
 
 struct Room : bench::BenchGame {
-  explicit Room(bool draw) : BenchGame({draw, true, nullptr}) {
+  // `hold`: frames follow a window's rule (the last frame kept on screen while pictures decode)
+  // instead of waiting for their pictures as headless runs do.
+  explicit Room(bool draw, bool hold = false) : BenchGame({draw, true, nullptr}) {
     // Every item and every colour owned: the longest lists the room can have.
     game::ClothesDB* db = game::ClothesDB::instance();
     for (int n = 1; n <= game::kCategoryCount; ++n)
@@ -42,39 +42,46 @@ struct Room : bench::BenchGame {
         item.isLock = false;
         for (auto& c : item.color) c.isLock = false;
       }
+    if (hold) eng::Graphics::of(world).pictureHoldSeconds = 0.3;
   }
   // Plainly, or in the background as the loading screen does (its pictures decoded over the
-  // frames before it shows); `longest` is the longest single frame on the way.
+  // frames before it shows); `longest` is the longest single frame on the way, a plain load
+  // counted in the frame that makes it (as a tap does).
   double settledMs = 0;  // from the load asked for to the room drawn
   game::CoordiManager* enter(bool background = false, double* longest = nullptr) {
+    eng::Graphics& g = eng::Graphics::of(world);
+    auto start = std::chrono::steady_clock::now();
     if (background) world.scenes().LoadSceneAsync("Coordi");
     else world.scenes().LoadSceneNow("Coordi");
-    auto start = std::chrono::steady_clock::now();
+    double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (int i = 0; i < 600; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (i == 0) ms += loadMs;
       if (longest && ms > *longest) *longest = ms;
-      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded) {
+      if (auto* c = game::CoordiManager::instance(); c && c->isLoaded && (!drawn || g.drewThisFrame)) {
         settledMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return c;
       }
-      // A background load paces its frames as a window does (its pictures decode on workers meanwhile).
-      if (background && ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
+      // Frames paced as a window paces them (pictures decode on workers meanwhile).
+      if ((background || g.pictureHoldSeconds > 0) && ms < 16.7)
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
     }
     return nullptr;
   }
 };
 
-// drawn 0: the lists and the look only; 1: a plain load and its first frame drawn, every
-// picture decoded in that frame; 2: the background load of the loading screen up to the first
-// frame drawn.
+// drawn 0: the lists and the look only; 1: a plain load and its first frame drawn; 2: the
+// background load of the loading screen up to the first frame drawn. hold 1: a window's frames
+// (see Room). peakRssMiB is this benchmark's own peak.
 void BM_EnterCoordiAllOwned(benchmark::State& state) {
-  Room room(state.range(0) != 0);
+  Room room(state.range(0) != 0, state.range(1) != 0);
   if (state.range(0) != 0 && !bench::headlessBackend()) {
     state.SkipWithError("no headless video");
     return;
   }
+  bench::resetPeakRss();
   size_t buttons = 0;
   double longest = 0;
   for (auto _ : state) {
@@ -93,12 +100,10 @@ void BM_EnterCoordiAllOwned(benchmark::State& state) {
   state.counters["buttons"] = static_cast<double>(buttons);
   state.counters["longestFrameMs"] = longest;
   state.counters["settledMs"] = room.settledMs;
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peakRssMiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  state.counters["peakRssMiB"] = bench::peakRssMiB();
 }
-BENCHMARK(BM_EnterCoordiAllOwned)->ArgName("drawn")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnterCoordiAllOwned)->ArgNames({"drawn", "hold"})->Args({0, 0})->Args({1, 0})->Args({2, 0})
+    ->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Alternates between two hats (accessory F), so every tap puts one on; "drawn" adds the
 // frame that shows it.

@@ -189,6 +189,21 @@ void Camera::Render(RenderTexture& target) {
   g.renderer->setTarget(before);
 }
 
+bool Camera::RenderWhenReady(RenderTexture& target) {
+  Graphics& g = Graphics::of(world());
+  if (!g.renderer || !target.valid()) return false;
+  DrawList list;
+  g.beginDeferredDecodes();
+  record(list, target.width(), target.height(), false);
+  auto missing = g.endDeferredDecodes();
+  if (!missing.empty()) {
+    if (g.pictureHoldSeconds > 0) return false;
+    g.finishDecodes(missing);
+  }
+  Render(target);
+  return true;
+}
+
 ENG_COMPONENT(Camera)
 
 }  // namespace eng

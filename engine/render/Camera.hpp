@@ -61,6 +61,10 @@ class Camera : public Component {
 
   // Draws what this camera sees into the target (cleared to the background first).
   void Render(RenderTexture& target);
+  // The same, once every picture it shows is decoded: false, with nothing drawn, while some are
+  // still decoding on the workers (ask again next frame). Where frames wait for their pictures
+  // (Graphics::pictureHoldSeconds 0) it waits for them here and draws.
+  bool RenderWhenReady(RenderTexture& target);
   // Records this camera's view of a w x h target into a draw list (layers: the world's active
   // sprite layers in scene order, when the caller has them already).
   void record(DrawList& out, int w, int h, bool clear, const std::vector<const SpriteRenderer*>* layers = nullptr) const;

@@ -152,6 +152,7 @@ void StoryManager::OnDestroy() {
   // The pictures go with the screen; no image shows them any more.
   pictureSprites_.clear();
   pictures_.clear();
+  drawing_.reset();
 }
 
 // ---------------------------------------------------------------- the post pictures
@@ -183,15 +184,26 @@ void StoryManager::drawNextPicture() {
   if (!pictureStage_ || !pictureCamera_ || !db || nextPicture_ >= static_cast<int>(allfeedObjects.size())) return;
   CharacterRig* rig = pictureStage_->rig();
   if (!rig || !rig->Bg) return;  // the rig wakes a frame after it is made
-  const int p = nextPicture_++;
-  const StageInfo* stage = stages_.Find(p + 1);
-  if (!stage || !pictureStage_->Compose(*db, stages_, *stage)) return;
-  auto target = std::make_shared<eng::RenderTexture>(kPictureW, kPictureH);
-  if (!target->valid()) {  // nothing draws here (a test world): the setting stays
+  const int p = nextPicture_;
+  if (composed_ != p) {
+    const StageInfo* stage = stages_.Find(p + 1);
+    if (!stage || !pictureStage_->Compose(*db, stages_, *stage)) {
+      ++nextPicture_;
+      return;
+    }
+    composed_ = p;
+  }
+  if (!drawing_) drawing_ = std::make_shared<eng::RenderTexture>(kPictureW, kPictureH);
+  if (!drawing_->valid()) {  // nothing draws here (a test world): the setting stays
     nextPicture_ = static_cast<int>(allfeedObjects.size());
+    drawing_.reset();
     return;
   }
-  pictureCamera_->Render(*target);
+  // Drawn once the stage's pictures have decoded on the workers; the post shows its bare
+  // setting until then, and no frame waits for them.
+  if (!pictureCamera_->RenderWhenReady(*drawing_)) return;
+  ++nextPicture_;
+  auto target = std::move(drawing_);
   auto page = std::make_shared<eng::TexturePage>();
   page->texture = target->texture();
   page->width = kPictureW;

@@ -222,12 +222,13 @@ int Gen::run(int threads) {
   for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
   for (auto& t : pool) t.join();
 
-  // Thumbnails: one atlas per folder, pages of at most 12 x 12 squares.
+  // Thumbnails: one atlas per folder, pages of at most 8 x 8 squares (1280 pixels): a list
+  // decodes the pages its visible rows use, not a 14 MiB page for a screenful of buttons.
   std::vector<std::function<void()>> pages;
   std::vector<cairo_surface_t*> pageSurfaces;
   for (auto& [folder, imgs] : thumbs_) {
     nlohmann::json atlas = {{"pages", nlohmann::json::array()}, {"sprites", nlohmann::json::object()}};
-    const int cols = 12, perPage = 144;
+    const int cols = 8, perPage = 64;
     size_t n = imgs.size(), idx = 0;
     cairo_surface_t* page = nullptr;
     cairo_t* pc = nullptr;
