@@ -275,11 +275,14 @@ size_t SpriteLibrary::releaseUnused(Renderer& renderer) {
       if (a.use_count() > 1 && a->page) used.insert(a->page.get());
   size_t freed = 0;
   auto release = [&](TexturePage& p) {
-    if (p.texture && !used.count(&p)) {
+    if (used.count(&p)) return;
+    if (p.texture) {
       renderer.destroyTexture(p.texture);
       p.texture = 0;
       ++freed;
     }
+    // A decode asked for by a screen that has gone: its pixels wait for nobody.
+    if (p.pending && p.pending->done) p.pending.reset();
   };
   for (auto& [n, f] : folders_)
     for (auto& p : f.pages) release(*p);

@@ -164,7 +164,8 @@ void InstallScreenDrawer(World& world) {
     if (!missing.empty()) {
       double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       if (!g.holding) g.holdStartedAt = now;
-      if (now - g.holdStartedAt < g.pictureHoldSeconds) {
+      // Nothing on the screen yet: nothing to keep showing, and this thread helps decode.
+      if (g.framesDrawn > 0 && now - g.holdStartedAt < g.pictureHoldSeconds) {
         g.holding = true;
         input.held = true;
         ++g.framesHeld;

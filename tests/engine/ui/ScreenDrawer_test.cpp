@@ -179,9 +179,13 @@ TEST(ScreenDrawer, AFrameWaitingForItsPicturesIsHeldAndInputWaitsWithIt) {
   u.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
   u.scene("S", uitest::canvasScene(R"(
       {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "ui/dot"}, {"type": "Button"}]})"));
+  u.scene("Before", uitest::canvasScene(R"({"name": "Panel", "components": [{"type": "Image", "color": "FFFFFF"}]})"));
   Graphics& g = u.graphics();
   g.decodeThreads = 0;  // nothing decodes until the frame waits: the hold cannot end early
   g.pictureHoldSeconds = 0.5;
+  ASSERT_TRUE(u.load("Before"));
+  u.frames();
+  ASSERT_EQ(g.framesDrawn, 1u) << "a first frame is never held: there is nothing to keep showing";
   ASSERT_TRUE(u.load("S"));
   int clicks = 0;
   u.find("Canvas/Dot")->GetComponent<Button>()->AddListener([&] { ++clicks; });
@@ -190,14 +194,14 @@ TEST(ScreenDrawer, AFrameWaitingForItsPicturesIsHeldAndInputWaitsWithIt) {
   u.input().pointerDown(0, centre);
   u.input().pointerUp(0, centre);
   u.frames(2);
-  EXPECT_EQ(g.framesDrawn, 0u);
+  EXPECT_EQ(g.framesDrawn, 1u);
   EXPECT_EQ(g.framesHeld, 3u);
   EXPECT_TRUE(g.holding);
   EXPECT_EQ(clicks, 0) << "the tap waits for the screen it would land on";
 
   std::this_thread::sleep_for(std::chrono::milliseconds(550));
   u.frames();
-  ASSERT_EQ(g.framesDrawn, 1u);
+  ASSERT_EQ(g.framesDrawn, 2u);
   EXPECT_FALSE(g.holding);
   eng::Image shown = screenPixels(u);
   size_t at = (static_cast<size_t>(g.screenHeight / 2) * shown.width + g.screenWidth / 2) * 4;
