@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Memory.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
@@ -54,6 +55,7 @@ struct BenchGame {
 
   // The log stays quiet: the effects players note every tap.
   bool quiet = [] {
+    eng::ShareOneHeap();  // as the game does
     eng::log::setEchoInfo(false);
     return true;
   }();

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "bench/BenchGame.hpp"
 
 namespace {
@@ -84,5 +86,53 @@ void screens(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i) b->Args({i, hold});
 }
 BENCHMARK(BM_EnterScreen)->Apply(screens)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Every screen in turn, over and over (about ten minutes of frames at 60 per second): the
+// resident memory after the first round, after the last, and the peak. Pictures of a screen
+// that was left are released, so the last round holds what the first did.
+long currentRssKiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_CycleEveryScreen(benchmark::State& state) {
+  if (!bench::headlessBackend()) {
+    state.SkipWithError("no headless video");
+    return;
+  }
+  Entry e(false);
+  bench::resetPeakRss();
+  constexpr int kRounds = 25, kFramesEach = 75;  // 37,500 frames: ten minutes and more at 60 a second
+  double firstRound = 0, lastRound = 0;
+  int loads = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (const char* scene : kScreens) {
+        for (const char* s : {"Home", scene}) {
+          e.world.scenes().LoadSceneNow(s);
+          ++loads;
+          for (int f = 0; f < kFramesEach; ++f) e.frame();
+        }
+      }
+      double rss = static_cast<double>(currentRssKiB()) / 1024.0;
+      if (round == 0) firstRound = rss;
+      lastRound = rss;
+    }
+  }
+  state.counters["loads"] = loads;
+  state.counters["rssAfterFirstRoundMiB"] = firstRound;
+  state.counters["rssAfterLastRoundMiB"] = lastRound;
+  state.counters["peakRssMiB"] = bench::peakRssMiB();
+}
+BENCHMARK(BM_CycleEveryScreen)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

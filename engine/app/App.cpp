@@ -18,6 +18,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Host.hpp"
+#include "engine/platform/Memory.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -130,6 +131,7 @@ ContentPlaces PlaceContent(const AppOptions& opt) {
 
 int RunApp(int argc, char** argv, const AppHooks& hooks) {
   const auto started = std::chrono::steady_clock::now();
+  ShareOneHeap();
   bool firstShown = false;
   // The cold start's figure: from here to the first frame on the screen.
   auto noteFirstFrame = [&] {

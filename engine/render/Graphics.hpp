@@ -82,6 +82,8 @@ class Graphics {
   bool holding = false;     // the screen shows an earlier frame than the world's
   double holdStartedAt = 0;  // seconds on the drawer's clock
   uint64_t framesHeld = 0;  // frames not shown because a picture was not decoded yet
+  // The frame from which freed memory is given back to the system (0: nothing to do).
+  uint64_t returnMemoryAt = 0;
   // Workers the picture loader starts when first asked (0: a picture decodes on this thread
   // when a frame waits for it).
   int decodeThreads = 2;

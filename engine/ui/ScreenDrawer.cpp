@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Memory.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
 #include "engine/render/internal/WorldIndex.hpp"
@@ -120,6 +121,10 @@ std::optional<eng::Image> CaptureScreen(World& world) {
   return img;
 }
 
+namespace {
+constexpr uint64_t kSettleFrames = 30;
+}  // namespace
+
 void InstallScreenDrawer(World& world) {
   // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
   // A background load decodes the next scene's pictures on workers, all asked for at once; each
@@ -145,6 +150,7 @@ void InstallScreenDrawer(World& world) {
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
     Graphics& g = Graphics::of(world);
     if (g.renderer) g.sprites.releaseUnused(*g.renderer);
+    g.returnMemoryAt = world.time.frameCount + kSettleFrames;
   });
   world.addFrameStep(FrameStep::Draw, [](World& w) {
     Graphics& g = Graphics::of(w);
@@ -193,6 +199,13 @@ void InstallScreenDrawer(World& world) {
       if (detail::AreaOf(areas) * 10 > static_cast<long long>(sw) * sh * 6) whole = true;
     }
     bool same = whole ? (!g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous) : areas.empty();
+    // Once a new screen has settled, what the last one and the way in left freed goes back to
+    // the system (a few ms): in a frame that shows nothing new, or after a while regardless.
+    if (g.returnMemoryAt && w.time.frameCount >= g.returnMemoryAt &&
+        (same || w.time.frameCount >= g.returnMemoryAt + 3 * kSettleFrames)) {
+      ReturnFreedMemory();
+      g.returnMemoryAt = 0;
+    }
     if (same) {
       ++g.framesSkipped;
     } else {

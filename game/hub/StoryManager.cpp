@@ -1,6 +1,7 @@
 #include "game/hub/StoryManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/GameObject.hpp"
@@ -192,8 +193,18 @@ void StoryManager::drawNextPicture() {
       return;
     }
     composed_ = p;
+    // Each post has its own setting and look: the pictures the stage held for the last one go
+    // before this one's decode, or fifteen posts' backgrounds and clothes would pile up.
+    eng::Graphics& g = eng::Graphics::of(world());
+    if (g.renderer) g.sprites.releaseUnused(*g.renderer);
   }
-  if (!drawing_) drawing_ = std::make_shared<eng::RenderTexture>(kPictureW, kPictureH);
+  if (!drawing_) {
+    // Drawn at the size the post shows it on this screen (at most the full 800 x 560): fifteen
+    // full-size pictures would hold 27 MiB on a phone whose feed shows them 460 pixels wide.
+    float scale = eng::ui::CanvasScaleOf(allfeedObjects[static_cast<size_t>(p)].get());
+    int w = std::clamp(static_cast<int>(std::ceil(920 * scale)), 240, kPictureW);
+    drawing_ = std::make_shared<eng::RenderTexture>(w, w * kPictureH / kPictureW);
+  }
   if (!drawing_->valid()) {  // nothing draws here (a test world): the setting stays
     nextPicture_ = static_cast<int>(allfeedObjects.size());
     drawing_.reset();
@@ -206,13 +217,13 @@ void StoryManager::drawNextPicture() {
   auto target = std::move(drawing_);
   auto page = std::make_shared<eng::TexturePage>();
   page->texture = target->texture();
-  page->width = kPictureW;
-  page->height = kPictureH;
+  page->width = target->width();
+  page->height = target->height();
   auto asset = std::make_shared<eng::SpriteAsset>();
   asset->key = "story/post" + std::to_string(p);
   asset->page = page;
-  asset->rect = {0, 0, kPictureW, kPictureH};
-  asset->pivot = {kPictureW / 2.0f, kPictureH / 2.0f};
+  asset->rect = {0, 0, page->width, page->height};
+  asset->pivot = {page->width / 2.0f, page->height / 2.0f};
   eng::Sprite sprite(asset);
   pictures_.push_back(std::move(target));
   pictureSprites_.push_back(sprite);
