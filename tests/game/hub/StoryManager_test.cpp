@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/SceneFile.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/hub/StoryManager.hpp"
 #include "game/minigames/StageContent.hpp"
@@ -200,4 +202,31 @@ TEST(StoryFeed, AMiniGameItemOfTheCatalogueIsWonThroughItsPost) {
   bool owned = false;
   for (const auto& item : db->List(1)) owned = owned || (item.index == "108_1" && !item.isLock);
   EXPECT_TRUE(owned);
+}
+
+// The posts are drawn one after another on one stage: each post's setting and clothes go once the
+// next one is composed, so the pictures held do not grow with the number of posts, and each
+// picture is drawn at the size the card shows it.
+TEST(StoryFeed, DrawingThePostsKeepsOneStagesPicturesAtATime) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 15);
+  ASSERT_TRUE(enterFeed(w));
+  auto& posts = game::StoryManager::instance()->allfeedObjects;
+  auto drawn = [&] {
+    size_t n = 0;
+    for (const auto& post : posts)
+      if (eng::GameObject* s = post->Find("Bg/Picture/Scene"))
+        n += s->GetComponent<eng::ui::Image>()->sprite.name().rfind("story/post", 0) == 0;
+    return n;
+  };
+  eng::SpriteLibrary& sprites = eng::Graphics::of(w.world).sprites;
+  for (int i = 0; i < 60 && drawn() < 1; ++i) w.frames(1);
+  ASSERT_EQ(drawn(), 1u);
+  const size_t withOne = sprites.loadedPages();  // the screen and the first post's stage
+  for (int i = 0; i < 300 && drawn() < posts.size(); ++i) w.frames(1);
+  ASSERT_EQ(drawn(), posts.size());
+  // A stage holds some thirty pictures at most; fifteen of them held would be hundreds.
+  EXPECT_LE(sprites.loadedPages(), withOne + 45) << "pages held with one post drawn: " << withOne;
+  eng::GameObject* scene = posts[0]->Find("Bg/Picture/Scene");
+  EXPECT_NEAR(scene->GetComponent<eng::ui::Image>()->sprite.width(), scene->rect.sizeDelta.x * eng::ui::CanvasScaleOf(scene), 2.0f);
 }
