@@ -81,6 +81,7 @@ class Graphics {
   double pictureHoldSeconds = 0;
   bool holding = false;     // the screen shows an earlier frame than the world's
   double holdStartedAt = 0;  // seconds on the drawer's clock
+  double holdAgainAt = 0;    // no frame is held before this (after a hold that ran out)
   uint64_t framesHeld = 0;  // frames not shown because a picture was not decoded yet
   // The frame from which freed memory is given back to the system (0: nothing to do).
   uint64_t returnMemoryAt = 0;

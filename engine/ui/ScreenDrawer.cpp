@@ -171,13 +171,16 @@ void InstallScreenDrawer(World& world) {
       double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       if (!g.holding) g.holdStartedAt = now;
       // Nothing on the screen yet: nothing to keep showing, and this thread helps decode.
-      if (g.framesDrawn > 0 && now - g.holdStartedAt < g.pictureHoldSeconds) {
+      if (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds) {
         g.holding = true;
         input.held = true;
         ++g.framesHeld;
         ts.sweep();
         return;
       }
+      // A hold that ran out (something asks for new pictures frame after frame): for a while
+      // frames wait for theirs instead, so the screen keeps moving rather than freeze again.
+      if (g.holding) g.holdAgainAt = now + 1.0;
       g.finishDecodes(missing);
       RecordScreen(w, g.current, g.screenWidth, g.screenHeight);
     }

@@ -209,6 +209,15 @@ TEST(ScreenDrawer, AFrameWaitingForItsPicturesIsHeldAndInputWaitsWithIt) {
   u.frames(2);
   EXPECT_EQ(clicks, 1);
 
+  // Right after a hold that ran out, new pictures are waited for: no freeze after a freeze.
+  u.sprite("ui/star", uitest::picture(16, 16, 0xc02040ff));
+  u.find("Canvas/Dot")->GetComponent<ui::Image>()->sprite = Resources::LoadSprite("ui/star");
+  uint64_t held = g.framesHeld, drawn = g.framesDrawn;
+  u.frames();
+  EXPECT_EQ(g.framesHeld, held);
+  EXPECT_EQ(g.framesDrawn, drawn + 1);
+  EXPECT_EQ(screenPixels(u).rgba[at], 0xc0) << "the new picture is on the screen";
+
   // Without a hold the first frame waits for its pictures at once.
   uitest::UiWorld v;
   v.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
