@@ -95,11 +95,12 @@ struct BenchGame {
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;
 
-  // One frame of 1/60 s; returns how long it took in milliseconds.
+  // One frame of 1/60 s, presented when drawn; returns how long it took in milliseconds.
   double frame() {
     auto t0 = std::chrono::steady_clock::now();
     host->update(1.0f / 60);
     world.Frame(1.0 / 60);
+    if (drawn && eng::Graphics::of(world).drewThisFrame) headlessBackend()->present();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
 };

@@ -142,7 +142,6 @@ void BM_CoordiFrame(benchmark::State& state) {
   auto drawFrame = [&] {
     auto t0 = std::chrono::steady_clock::now();
     room.frame();
-    if (g.drewThisFrame) bench::headlessBackend()->present();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   for (int i = 0; i < 30; ++i) {
@@ -169,20 +168,35 @@ BENCHMARK(BM_WearTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicros
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The dice with every item owned: a look drawn at random and put on both characters (every
-// layer cleared and drawn again, the working look written and saved); "drawn" adds its frame.
+// layer cleared and drawn again, the working look written and saved); "drawn" 1 adds its frame
+// (waiting for the look's new pictures), 2 the frames up to the look shown by a window's rule
+// (the last frame kept while they decode), with longestFrameMs the longest of them.
 void BM_RandomLookTap(benchmark::State& state) {
-  Room room(state.range(0) != 0);
+  Room room(state.range(0) != 0, state.range(0) == 2);
   game::CoordiManager* coordi = room.enter();
   if (!coordi) {
     state.SkipWithError("the room did not finish drawing");
     return;
   }
+  eng::Graphics& g = eng::Graphics::of(room.world);
+  double longest = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     coordi->RollRandomLook();
-    if (state.range(0) != 0) room.frame();
+    double rollMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (state.range(0) == 1) room.frame();
+    if (state.range(0) == 2) {
+      double ms = rollMs + room.frame();
+      longest = std::max(longest, ms);
+      for (int i = 0; i < 60 && !g.drewThisFrame; ++i) {
+        if (ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
+        longest = std::max(longest, ms = room.frame());
+      }
+    }
   }
+  if (state.range(0) == 2) state.counters["longestFrameMs"] = longest;
 }
-BENCHMARK(BM_RandomLookTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_RandomLookTap)->ArgName("drawn")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Undo then redo of one roll, over and over: two whole looks applied per pass.
