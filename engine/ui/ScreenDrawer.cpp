@@ -126,7 +126,6 @@ constexpr uint64_t kSettleFrames = 30;
 }  // namespace
 
 void InstallScreenDrawer(World& world) {
-  // A background load decodes the next scene's pictures, one per task: the loading screen's progress.
   // A background load decodes the next scene's pictures on workers, all asked for at once; each
   // task then makes one finished picture's texture (one copy) on the frame thread.
   world.scenes().addPollingPreparer([&world](const nlohmann::json& scene, std::vector<SceneManager::PollingTask>& tasks) {
@@ -150,7 +149,7 @@ void InstallScreenDrawer(World& world) {
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
     Graphics& g = Graphics::of(world);
     if (g.renderer) g.sprites.releaseUnused(*g.renderer);
-    g.returnMemoryAt = world.time.frameCount + kSettleFrames;
+    g.returnMemoryAt = static_cast<uint64_t>(world.time.frameCount) + kSettleFrames;
   });
   world.addFrameStep(FrameStep::Draw, [](World& w) {
     Graphics& g = Graphics::of(w);
@@ -204,8 +203,8 @@ void InstallScreenDrawer(World& world) {
     bool same = whole ? (!g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous) : areas.empty();
     // Once a new screen has settled, what the last one and the way in left freed goes back to
     // the system (a few ms): in a frame that shows nothing new, or after a while regardless.
-    if (g.returnMemoryAt && w.time.frameCount >= g.returnMemoryAt &&
-        (same || w.time.frameCount >= g.returnMemoryAt + 3 * kSettleFrames)) {
+    const auto frame = static_cast<uint64_t>(w.time.frameCount);
+    if (g.returnMemoryAt && frame >= g.returnMemoryAt && (same || frame >= g.returnMemoryAt + 3 * kSettleFrames)) {
       ReturnFreedMemory();
       g.returnMemoryAt = 0;
     }

@@ -202,7 +202,7 @@ void StoryManager::drawNextPicture() {
     // Drawn at the size the post shows it on this screen (at most the full 800 x 560): fifteen
     // full-size pictures would hold 27 MiB on a phone whose feed shows them 460 pixels wide.
     float scale = eng::ui::CanvasScaleOf(allfeedObjects[static_cast<size_t>(p)].get());
-    int w = std::clamp(static_cast<int>(std::ceil(920 * scale)), 240, kPictureW);
+    int w = std::clamp(static_cast<int>(std::ceil(pictureWidth() * scale)), 240, kPictureW);
     drawing_ = std::make_shared<eng::RenderTexture>(w, w * kPictureH / kPictureW);
   }
   if (!drawing_->valid()) {  // nothing draws here (a test world): the setting stays
@@ -230,13 +230,16 @@ void StoryManager::drawNextPicture() {
   showPicture(p, sprite);
 }
 
+// A post's picture spans its card less the margins, in canvas units.
+float StoryManager::pictureWidth() const { return postLayout ? postLayout->rect.sizeDelta.x - 80 : 920; }
+
 // The template and every copy of the post show the drawn picture instead of the bare setting.
 void StoryManager::showPicture(int post, const eng::Sprite& sprite) {
   auto apply = [&](eng::GameObject* root) {
     if (!root) return;
     if (auto* img = imageAt(root, "Bg/Picture/Scene")) {
       img->sprite = sprite;
-      img->gameObject()->rect.sizeDelta = {postLayout ? postLayout->rect.sizeDelta.x - 80 : 920, (postLayout ? postLayout->rect.sizeDelta.x - 80 : 920) * kPictureH / kPictureW};
+      img->gameObject()->rect.sizeDelta = {pictureWidth(), pictureWidth() * kPictureH / kPictureW};
     }
     setActive(root->Find("Bg/Picture/Props"), false);
   };

@@ -129,6 +129,7 @@ class StoryManager : public ScreenController<StoryManager> {
   std::vector<std::shared_ptr<eng::RenderTexture>> pictures_;
   std::vector<eng::Sprite> pictureSprites_;
   int nextPicture_ = 0;
+  float pictureWidth() const;
   int composed_ = -1;  // the post whose picture the stage holds, waiting for its pictures to decode
   std::shared_ptr<eng::RenderTexture> drawing_;
 };
