@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace eng {
 
@@ -16,20 +16,27 @@ void setError(std::string* error, std::string text) {
 }  // namespace
 
 std::optional<Image> ImageCodec::load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
-    setError(error, "cannot open " + file.string());
-    return std::nullopt;
-  }
-  // The whole file in one read, not a character at a time.
-  std::streamoff size = in.tellg();
-  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-  in.seekg(0);
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    setError(error, "cannot read " + file.string());
-    return std::nullopt;
-  }
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(file, bytes, error)) return std::nullopt;
   return decode(bytes, error);
+}
+
+bool readWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) {
+    setError(error, "cannot open " + file.string());
+    return false;
+  }
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  bool ok = !ec;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::fclose(f);
+  if (!ok) setError(error, "cannot read " + file.string());
+  return ok;
 }
 
 bool ImageCodec::savePng(const Image& image, const std::filesystem::path& file, std::string* error) {

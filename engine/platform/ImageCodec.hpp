@@ -32,5 +32,7 @@ class ImageCodec {
 
 // Writes bytes to file through a temporary file beside it and a rename.
 bool writeFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+// The whole file in one read; false with a reason.
+bool readWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error);
 
 }  // namespace eng

@@ -208,7 +208,7 @@ bool SpriteLibrary::decode(TexturePage& page, Renderer& renderer, ImageCodec& co
   // One read, then the renderer's own decoder into its pixel layout; a renderer without one
   // (tests' recorders) goes through the codec's RGBA picture.
   std::vector<uint8_t> bytes;
-  if (ReadWholeFile(page.file, bytes, &error)) {
+  if (readWholeFile(page.file, bytes, &error)) {
     if (auto picture = renderer.decodePicture(bytes, &error); picture && takePicture(page, renderer, std::move(*picture)))
       return true;
     if (auto img = codec.decode(bytes, &error); img && img->valid()) {

@@ -1,8 +1,5 @@
 #include "game/looks/ListManager.hpp"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -134,11 +131,10 @@ void ListManager::SetCharSlot(int n) {
   if (picture) picture->gameObject()->SetActive(false);
   eng::ui::Image* backing = at(CharBg, n);
   if (backing) backing->gameObject()->SetActive(false);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return;  // a file of nothing: the slot shows no picture
-  eng::Graphics& g = eng::Graphics::of(world());
+  std::vector<uint8_t> bytes;
   std::string error;
+  if (!eng::readWholeFile(file, bytes, &error) || bytes.empty()) return;  // no picture: the slot shows none
+  eng::Graphics& g = eng::Graphics::of(world());
   auto image = g.codec ? g.codec->decode(bytes, &error) : std::nullopt;
   if (!image) {
     eng::log::warn("slots", "the thumbnail ", file.string(), " cannot be read: ", error);

@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <ctime>
-#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -23,9 +22,6 @@ namespace fs = std::filesystem;
 // The kind column. Floats are stored as their 32-bit pattern in an integer so that every
 // value, -0 and NaN included, comes back bit for bit (a REAL column turns NaN into NULL).
 // `value` has no declared type on purpose: any affinity would turn the text "5" into 5.
-constexpr int kKindInt = 0;
-constexpr int kKindFloat = 1;
-constexpr int kKindText = 2;
 
 constexpr const char* kCreateSchema = R"sql(
 CREATE TABLE prefs (
@@ -391,14 +387,14 @@ bool SqliteStore::Impl::Commit() {
     const StoreValue& value = *values.Find(key);
     sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int32_t* n = std::get_if<int32_t>(&value)) {
-      sqlite3_bind_int(upsert, 2, kKindInt);
+      sqlite3_bind_int(upsert, 2, internal::kKindInt);
       sqlite3_bind_int64(upsert, 3, *n);
     } else if (const float* f = std::get_if<float>(&value)) {
-      sqlite3_bind_int(upsert, 2, kKindFloat);
+      sqlite3_bind_int(upsert, 2, internal::kKindFloat);
       sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*f));
     } else {
       const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_int(upsert, 2, kKindText);
+      sqlite3_bind_int(upsert, 2, internal::kKindText);
       sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     ok = step(upsert);

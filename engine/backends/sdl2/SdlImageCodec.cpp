@@ -62,29 +62,42 @@ SDL_Surface* wrap(const Image& image) {
                                             image.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
+}  // namespace
+
+void StartImageDecoders() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+SDL_Surface* LoadPictureSurface(std::span<const uint8_t> bytes, std::string* error) {
+  StartImageDecoders();
+  if (bytes.empty()) {
+    setError(error, "no picture data");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    setError(error, std::string("not a PNG or JPEG picture: ") + IMG_GetError());
+    return nullptr;
+  }
+  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageCodec::kMaxSide || loaded->h > ImageCodec::kMaxSide) {
+    setError(error, "picture of " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + " is too large");
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
+  return loaded;
+}
+
+namespace {
+
 class SdlImageCodec final : public ImageCodec {
  public:
-  SdlImageCodec() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-  }
+  SdlImageCodec() { StartImageDecoders(); }
 
   std::optional<Image> decode(std::span<const uint8_t> bytes, std::string* error) override {
-    if (bytes.empty()) {
-      setError(error, "no picture data");
-      return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-      setError(error, std::string("not a PNG or JPEG picture: ") + IMG_GetError());
-      return std::nullopt;
-    }
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
-      setError(error, "picture of " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + " is too large");
-      SDL_FreeSurface(loaded);
-      return std::nullopt;
-    }
+    SDL_Surface* loaded = LoadPictureSurface(bytes, error);
+    if (!loaded) return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/backends/sdl2/SdlImageCodec.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/ImageCodec.hpp"
 
@@ -108,8 +109,7 @@ size_t SdlRenderer::RegionKeyHash::operator()(const RegionKey& k) const {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   // The image decoders start here, on this thread: workers decoding pictures must not race to
   // start them lazily.
-  static std::once_flag imagesReady;
-  std::call_once(imagesReady, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+  StartImageDecoders();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   viewport_ = {0, 0, w, h};
@@ -172,15 +172,8 @@ std::optional<DecodedPicture> SdlRenderer::decodePicture(std::span<const uint8_t
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (bytes.empty()) return fail("no picture data");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!loaded) return fail(std::string("not a PNG or JPEG picture: ") + IMG_GetError());
-  if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageCodec::kMaxSide || loaded->h > ImageCodec::kMaxSide) {
-    std::string why = "picture of " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + " is too large";
-    SDL_FreeSurface(loaded);
-    return fail(why);
-  }
+  SDL_Surface* loaded = LoadPictureSurface(bytes, error);
+  if (!loaded) return std::nullopt;
   DecodedPicture out;
   out.width = loaded->w;
   out.height = loaded->h;

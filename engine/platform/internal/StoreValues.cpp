@@ -37,18 +37,8 @@ std::string StoreValues::GetString(const std::string& key, const std::string& de
 }
 
 void StoreValues::Set(const std::string& key, StoreValue value) {
-  auto it = slots_.find(key);
-  if (it == slots_.end()) {
-    it = slots_.emplace(key, Slot{std::move(value), false}).first;
-  } else {
-    if (SameValue(it->second.value, value)) return;
-    it->second.value = std::move(value);
-  }
-  Slot& slot = it->second;
-  if (!slot.changed) {
-    slot.changed = true;
-    changed_.push_back(key);
-  }
+  if (auto it = slots_.find(key); it != slots_.end() && SameValue(it->second.value, value)) return;
+  Put(key, std::move(value));
 }
 
 void StoreValues::Load(std::string key, StoreValue value) {

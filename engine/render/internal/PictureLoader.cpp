@@ -1,31 +1,13 @@
 #include "engine/render/internal/PictureLoader.hpp"
 
-#include <cstdio>
+#include "engine/platform/ImageCodec.hpp"
 
 namespace eng {
-
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) {
-    if (error) *error = "cannot open " + file.string();
-    return false;
-  }
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  bool ok = !ec;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  }
-  std::fclose(f);
-  if (!ok && error) *error = "cannot read " + file.string();
-  return ok;
-}
 
 namespace {
 void run(PictureJob& job) {
   std::vector<uint8_t> bytes;
-  if (!job.cancelled && ReadWholeFile(job.file, bytes, &job.error)) job.result = job.renderer->decodePicture(bytes, &job.error);
+  if (!job.cancelled && readWholeFile(job.file, bytes, &job.error)) job.result = job.renderer->decodePicture(bytes, &job.error);
   job.done = true;
   job.done.notify_all();
 }

@@ -26,8 +26,6 @@ struct PictureJob {
   std::atomic<bool> cancelled{false};
 };
 
-// The whole file in one read; false with a reason.
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error);
 // Runs the job here unless another thread took it, then waits until it is done.
 void FinishPictureJob(PictureJob& job);
 

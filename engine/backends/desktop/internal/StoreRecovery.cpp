@@ -152,19 +152,18 @@ Attempt ReadCopy(const fs::path& aside, const fs::path& copy, bool withLog) {
 }  // namespace
 
 std::optional<StoreValue> RowValue(sqlite3_stmt* s) {
-  // The kinds as the store writes them: 0 int, 1 float (its 32-bit pattern), 2 text.
   if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
   sqlite3_int64 kind = sqlite3_column_int64(s, 1);
   int type = sqlite3_column_type(s, 2);
   sqlite3_int64 number = sqlite3_column_int64(s, 2);
-  if (kind == 0 && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+  if (kind == kKindInt && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
       number <= std::numeric_limits<int32_t>::max()) {
     return StoreValue{static_cast<int32_t>(number)};
   }
-  if (kind == 1 && type == SQLITE_INTEGER && number >= 0 && number <= std::numeric_limits<uint32_t>::max()) {
+  if (kind == kKindFloat && type == SQLITE_INTEGER && number >= 0 && number <= std::numeric_limits<uint32_t>::max()) {
     return StoreValue{std::bit_cast<float>(static_cast<uint32_t>(number))};
   }
-  if (kind == 2 && type == SQLITE_TEXT) {
+  if (kind == kKindText && type == SQLITE_TEXT) {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
     return StoreValue{std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)))};
   }

@@ -15,6 +15,11 @@ namespace eng::internal {
 
 using StoreRow = std::pair<std::string, StoreValue>;
 
+// A row's kind column: an int, a float (its 32-bit pattern as an integer), or text.
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kKindText = 2;
+
 // The value of a (key, kind, value) row, or nothing when it is of no known kind.
 std::optional<StoreValue> RowValue(sqlite3_stmt* row);
 
