@@ -30,7 +30,7 @@ std::string volumeText(float v) {
 }
 }  // namespace
 
-AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio* owner)
+AudioPlayer::AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio& owner)
     : id_(id), output_(output), record_(record), owner_(owner) {}
 
 void AudioPlayer::note(std::string line) {
@@ -70,11 +70,10 @@ void AudioPlayer::play() {
     return;
   }
   startWhenRead_ = false;
-  if (clip_->unread_ && owner_ && owner_->holdingLoads()) {
+  if (clip_->unread_ && owner_.holdingLoads()) {
     startWhenRead_ = true;  // sounds when the loads are let go
   } else {
-    if (owner_) owner_->read(*clip_);
-    output_.playMain(id_, *clip_, loop_, effectiveVolume());
+    startMain();
   }
   started_ = true;
   paused_ = false;
@@ -108,9 +107,14 @@ void AudioPlayer::playOneShot(const ClipRef& clip, float volumeScale) {
     note("one-shot nothing");
     return;
   }
-  if (owner_) owner_->read(*clip);
+  owner_.read(*clip);
   output_.playOneShot(id_, *clip, effectiveVolume(), std::clamp(volumeScale, 0.0f, 1.0f));
   note("one-shot " + clip->name() + (mute_ ? " muted" : ""));
+}
+
+void AudioPlayer::startMain() {
+  owner_.read(*clip_);
+  output_.playMain(id_, *clip_, loop_, effectiveVolume());
 }
 
 bool AudioPlayer::isPlaying() const { return started_ && !paused_ && !startWhenRead_ && output_.mainSounding(id_); }
@@ -118,7 +122,7 @@ bool AudioPlayer::isPlaying() const { return started_ && !paused_ && !startWhenR
 Audio::Audio(std::unique_ptr<audio_internal::Output> output, std::string soundDir)
     : output_(std::move(output)), soundDir_(std::move(soundDir)) {
   for (PlayerId id : {PlayerId::Music, PlayerId::Effects, PlayerId::Effects2})
-    players_.push_back(std::make_unique<AudioPlayer>(id, *output_, record_, this));
+    players_.push_back(std::make_unique<AudioPlayer>(id, *output_, record_, *this));
 }
 
 void Audio::holdLoads(bool hold) {
@@ -128,8 +132,7 @@ void Audio::holdLoads(bool hold) {
   for (auto& p : players_) {
     if (!p->startWhenRead_ || !p->clip_) continue;
     p->startWhenRead_ = false;
-    read(*p->clip_);
-    output_->playMain(p->id_, *p->clip_, p->loop_, p->effectiveVolume());
+    p->startMain();
     if (p->paused_) output_->pauseMain(p->id_);
   }
 }
@@ -167,21 +170,14 @@ ClipRef Audio::loadClip(const std::string& name) {
     std::string path = soundDir_ + "/" + name + ext;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
-    if (holding_) {
-      auto clip = std::make_shared<AudioClip>(name, 0.0f, nullptr);
-      clip->unreadPath_ = path;
-      clip->unread_ = true;
-      cache_[name] = clip;
-      return clip;
+    // While loads are held the clip is read when they are let go.
+    auto clip = std::make_shared<AudioClip>(name, 0.0f, nullptr);
+    clip->unreadPath_ = path;
+    clip->unread_ = true;
+    if (!holding_) {
+      read(*clip);
+      if (!clip->data_) return nullptr;
     }
-    float seconds = 0;
-    std::string error;
-    auto data = output_->load(path, seconds, error);
-    if (!data) {
-      log::warn("audio", "cannot read clip ", path, ": ", error);
-      return nullptr;
-    }
-    auto clip = std::make_shared<const AudioClip>(name, seconds, std::move(data));
     cache_[name] = clip;
     return clip;
   }

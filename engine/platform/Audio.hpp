@@ -44,7 +44,7 @@ class Audio;
 
 class AudioPlayer {
  public:
-  AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio* owner = nullptr);
+  AudioPlayer(PlayerId id, audio_internal::Output& output, std::deque<std::string>& record, Audio& owner);
 
   PlayerId id() const { return id_; }
 
@@ -73,6 +73,7 @@ class AudioPlayer {
  private:
   void note(std::string line);
   float effectiveVolume() const { return mute_ ? 0.0f : volume_; }
+  void startMain();  // reads the own clip if it is not yet, and starts it
 
   PlayerId id_;
   audio_internal::Output& output_;
@@ -83,7 +84,7 @@ class AudioPlayer {
   bool mute_ = false;
   bool started_ = false;
   bool paused_ = false;
-  Audio* owner_ = nullptr;
+  Audio& owner_;
   bool startWhenRead_ = false;  // played while its clip's file was not read yet
 
   friend class Audio;

@@ -52,7 +52,9 @@ FolderEnv FolderEnv::FromProcess() {
   env.home = Env("HOME");
   env.xdgConfigHome = Env("XDG_CONFIG_HOME");
   env.xdgDataHome = Env("XDG_DATA_HOME");
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) env.accountHome = pw->pw_dir;
+  // The account's folder is only asked for when HOME cannot serve (a lookup in the user database).
+  if (Absolute(env.home).empty())
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) env.accountHome = pw->pw_dir;
   return env;
 }
 

@@ -41,19 +41,8 @@ class FolderGallery final : public Gallery {
   FolderGallery(ImageCodec& codec, fs::path pictures, int quality)
       : codec_(codec), pictures_(std::move(pictures)), quality_(quality) {}
 
-  void saveJpeg(const Image& image, const fs::path& file, ExistingFile existing) override {
-    fs::path written;
-    std::string error;
-    if (!write(image, file, existing, false, written, error)) return fail(error);
-    succeed(written, "Saved " + written.string());
-  }
-
-  void savePng(const Image& image, const fs::path& file, ExistingFile existing) override {
-    fs::path written;
-    std::string error;
-    if (!write(image, file, existing, true, written, error)) return fail(error);
-    succeed(written, "Saved " + written.string());
-  }
+  void saveJpeg(const Image& image, const fs::path& file, ExistingFile existing) override { toFile(image, file, existing, false); }
+  void savePng(const Image& image, const fs::path& file, ExistingFile existing) override { toFile(image, file, existing, true); }
 
   void saveToGallery(const Image& image, const std::string& album) override { intoAlbum(image, album, false); }
   void savePngToGallery(const Image& image, const std::string& album) override { intoAlbum(image, album, true); }
@@ -65,6 +54,13 @@ class FolderGallery final : public Gallery {
   const fs::path& lastSaved() const override { return last_; }
 
  private:
+  void toFile(const Image& image, const fs::path& file, ExistingFile existing, bool png) {
+    fs::path written;
+    std::string error;
+    if (!write(image, file, existing, png, written, error)) return fail(error);
+    succeed(written, "Saved " + written.string());
+  }
+
   void intoAlbum(const Image& image, const std::string& album, bool png) {
     if (!plainName(album)) return fail("bad album name '" + album + "'");
     fs::path folder = pictures_ / album;

@@ -9,13 +9,11 @@ void MemoryGallery::saveJpeg(const Image& image, const std::filesystem::path& fi
   store(image, target, "Saved " + target.string());
 }
 
-void MemoryGallery::saveToGallery(const Image& image, const std::string& album) {
-  std::filesystem::path target = std::filesystem::path("gallery") / album / (std::to_string(++gallerySaves_) + ".jpg");
-  store(image, target, "Saved to gallery/" + album);
-}
+void MemoryGallery::saveToGallery(const Image& image, const std::string& album) { intoAlbum(image, album, ".jpg"); }
+void MemoryGallery::savePngToGallery(const Image& image, const std::string& album) { intoAlbum(image, album, ".png"); }
 
-void MemoryGallery::savePngToGallery(const Image& image, const std::string& album) {
-  std::filesystem::path target = std::filesystem::path("gallery") / album / (std::to_string(++gallerySaves_) + ".png");
+void MemoryGallery::intoAlbum(const Image& image, const std::string& album, const char* extension) {
+  std::filesystem::path target = std::filesystem::path("gallery") / album / (std::to_string(++gallerySaves_) + extension);
   store(image, target, "Saved to gallery/" + album);
 }
 

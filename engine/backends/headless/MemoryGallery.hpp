@@ -27,6 +27,7 @@ class MemoryGallery final : public Gallery {
   const std::vector<std::filesystem::path>& rescans() const { return rescans_; }
 
  private:
+  void intoAlbum(const Image& image, const std::string& album, const char* extension);
   void store(const Image& image, std::filesystem::path file, const std::string& message);
 
   std::map<std::filesystem::path, Image> pictures_;
