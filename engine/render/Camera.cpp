@@ -181,12 +181,8 @@ void Camera::Render(RenderTexture& target) {
   Graphics& g = Graphics::of(world());
   if (!g.renderer || !target.valid()) return;
   DrawList list;
-  list.clearColor = clearBackground ? backgroundColor : Color::clear();
-  record(list, target.width(), target.height(), false);
-  TextureId before = g.renderer->target();
-  g.renderer->setTarget(target.texture());
-  list.execute(*g.renderer);
-  g.renderer->setTarget(before);
+  recordFor(target, list);
+  drawInto(target, list);
 }
 
 bool Camera::RenderWhenReady(RenderTexture& target) {
@@ -194,14 +190,29 @@ bool Camera::RenderWhenReady(RenderTexture& target) {
   if (!g.renderer || !target.valid()) return false;
   DrawList list;
   g.beginDeferredDecodes();
-  record(list, target.width(), target.height(), false);
+  recordFor(target, list);
   auto missing = g.endDeferredDecodes();
   if (!missing.empty()) {
     if (g.pictureHoldSeconds > 0) return false;
     g.finishDecodes(missing);
+    recordFor(target, list);  // now with the pictures it waited for
   }
-  Render(target);
+  drawInto(target, list);
   return true;
+}
+
+void Camera::recordFor(const RenderTexture& target, DrawList& list) const {
+  list.clear();
+  list.clearColor = clearBackground ? backgroundColor : Color::clear();
+  record(list, target.width(), target.height(), false);
+}
+
+void Camera::drawInto(RenderTexture& target, const DrawList& list) const {
+  Renderer& r = *Graphics::of(world()).renderer;
+  TextureId before = r.target();
+  r.setTarget(target.texture());
+  list.execute(r);
+  r.setTarget(before);
 }
 
 ENG_COMPONENT(Camera)

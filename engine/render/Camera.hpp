@@ -68,6 +68,10 @@ class Camera : public Component {
   // Records this camera's view of a w x h target into a draw list (layers: the world's active
   // sprite layers in scene order, when the caller has them already).
   void record(DrawList& out, int w, int h, bool clear, const std::vector<const SpriteRenderer*>* layers = nullptr) const;
+
+ private:
+  void recordFor(const RenderTexture& target, DrawList& list) const;
+  void drawInto(RenderTexture& target, const DrawList& list) const;
 };
 
 }  // namespace eng

@@ -37,7 +37,7 @@ void DrawList::execute(Renderer& r) const {
 void DrawList::executeIn(Renderer& r, const std::vector<IntRect>& areas) const {
   IntRect target{0, 0, r.targetWidth(), r.targetHeight()};
   for (const IntRect& a : areas) {
-    IntRect in = detail::Intersect(a, target);
+    IntRect in = Intersect(a, target);
     if (!in.empty()) play(r, in, false);
   }
 }
@@ -69,7 +69,7 @@ void DrawList::play(Renderer& r, const IntRect& area, bool whole) const {
     switch (c.kind) {
       case DrawCmd::Kind::Clip:
         clipped = true;
-        clip = detail::Intersect(c.clip, area);
+        clip = Intersect(c.clip, area);
         continue;
       case DrawCmd::Kind::NoClip:
         clipped = false;
@@ -77,7 +77,7 @@ void DrawList::play(Renderer& r, const IntRect& area, bool whole) const {
         continue;
       default: break;
     }
-    if (clip.empty() || detail::Intersect(detail::DrawBounds(c, vertices), clip).empty()) continue;
+    if (clip.empty() || Intersect(detail::DrawBounds(c, vertices), clip).empty()) continue;
     apply();
     if (c.kind == DrawCmd::Kind::Quad) r.drawQuad(c.quad);
     else r.drawTriangles(c.quad.texture, vertices.data() + c.first, static_cast<int>(c.count));
@@ -112,9 +112,6 @@ TextureId Graphics::textureOf(const Sprite& sprite) {
       if (std::find(missing_.begin(), missing_.end(), a->page) == missing_.end()) missing_.push_back(a->page);
       return 0;
     }
-    sprites.finishDecode(page, *renderer, *codec, pictureLoader(), false);
-    if (page.texture) ++textureEpoch;
-    return page.texture;
   }
   TextureId t = sprites.texture(sprite, *renderer, *codec);
   if (!had && t) ++textureEpoch;
@@ -131,13 +128,15 @@ std::vector<std::shared_ptr<TexturePage>> Graphics::endDeferredDecodes() {
   return std::move(missing_);
 }
 
+bool Graphics::finishDecode(TexturePage& page, bool block) {
+  if (!renderer || !codec || page.texture || page.failed) return true;
+  if (!sprites.finishDecode(page, *renderer, *codec, block)) return false;
+  if (page.texture) ++textureEpoch;
+  return true;
+}
+
 void Graphics::finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages) {
-  if (!renderer || !codec) return;
-  for (auto& page : pages) {
-    if (page->texture || page->failed) continue;
-    sprites.finishDecode(*page, *renderer, *codec, pictureLoader(), true);
-    if (page->texture) ++textureEpoch;
-  }
+  for (auto& page : pages) finishDecode(*page, true);
 }
 
 namespace Screen {

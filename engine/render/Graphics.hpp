@@ -101,7 +101,11 @@ class Graphics {
   void beginDeferredDecodes();
   // The pages asked for and not ready; ends the deferral.
   std::vector<std::shared_ptr<TexturePage>> endDeferredDecodes();
-  // Waits for those pages (this thread decodes the ones no worker took yet).
+  // A page's texture once its decode is done (counted as a change of what textures show); false
+  // while a worker is still at it and `block` is off. Blocking, this thread decodes a page no
+  // worker took yet.
+  bool finishDecode(TexturePage& page, bool block);
+  // Waits for those pages.
   void finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages);
   // The workers that decode a loading scene's pictures off the frame thread.
   PictureLoader& pictureLoader();

@@ -4,6 +4,7 @@
 //
 // Coordinates are pixels of the current target with the origin at its TOP-LEFT corner, y down.
 // Colours are straight (not premultiplied); a quad's tint multiplies the texture.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,13 @@ struct IntRect {
   constexpr bool operator==(const IntRect&) const = default;
   constexpr bool empty() const { return w <= 0 || h <= 0; }
 };
+
+// The overlap of two rectangles; empty (no width or no height, at the overlap's corner) when none.
+constexpr IntRect Intersect(const IntRect& a, const IntRect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 struct FRect {
   float x = 0, y = 0, w = 0, h = 0;

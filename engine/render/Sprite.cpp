@@ -229,13 +229,10 @@ void SpriteLibrary::requestDecode(TexturePage& page, Renderer& renderer, Picture
   page.pending = loader.submit(page.file, renderer);
 }
 
-bool SpriteLibrary::finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, PictureLoader& loader, bool block) {
+bool SpriteLibrary::finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, bool block) {
   if (page.texture || page.failed) return true;
-  if (page.pending && !page.pending->done) {
-    if (!block) return false;
-    loader.wait(*page.pending);
-  }
-  decode(page, renderer, codec);
+  if (!block && page.pending && !page.pending->done) return false;
+  decode(page, renderer, codec);  // waits for a worker's decode still under way
   return true;
 }
 

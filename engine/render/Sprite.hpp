@@ -83,7 +83,7 @@ class SpriteLibrary {
   void requestDecode(TexturePage& page, Renderer& renderer, PictureLoader& loader);
   // The page's texture from a finished worker decode (or a decode here when none was asked for);
   // false while the worker is still at it and `block` is off.
-  bool finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, PictureLoader& loader, bool block);
+  bool finishDecode(TexturePage& page, Renderer& renderer, ImageCodec& codec, bool block);
   // Pages named by a scene file's sprites, for the background preparer.
   std::vector<std::shared_ptr<TexturePage>> pagesNamedIn(const Json& scene);
   // Frees the textures of pages no sprite handle outside the library uses.

@@ -130,21 +130,11 @@ void InstallScreenDrawer(World& world) {
   // task then makes one finished picture's texture (one copy) on the frame thread.
   world.scenes().addPollingPreparer([&world](const nlohmann::json& scene, std::vector<SceneManager::PollingTask>& tasks) {
     Graphics& g = Graphics::of(world);
-    auto pages = std::make_shared<std::vector<std::shared_ptr<TexturePage>>>(g.sprites.pagesNamedIn(scene));
-    auto asked = std::make_shared<bool>(false);
-    for (auto& page : *pages)
-      tasks.push_back([&world, page, pages, asked](bool block) {
-        Graphics& gr = Graphics::of(world);
-        if (!gr.renderer || !gr.codec) return true;
-        if (!*asked) {
-          for (auto& p : *pages) gr.sprites.requestDecode(*p, *gr.renderer, gr.pictureLoader());
-          *asked = true;
-        }
-        if (page->texture) return true;
-        if (!gr.sprites.finishDecode(*page, *gr.renderer, *gr.codec, gr.pictureLoader(), block)) return false;
-        if (page->texture) ++gr.textureEpoch;
-        return true;
-      });
+    if (!g.renderer || !g.codec) return;
+    for (auto& page : g.sprites.pagesNamedIn(scene)) {
+      g.sprites.requestDecode(*page, *g.renderer, g.pictureLoader());
+      tasks.push_back([&world, page](bool block) { return Graphics::of(world).finishDecode(*page, block); });
+    }
   });
   world.scenes().sceneLoaded.connect([&world](const std::string&) {
     Graphics& g = Graphics::of(world);
@@ -200,7 +190,7 @@ void InstallScreenDrawer(World& world) {
       // Mostly changed: one pass over the list is cheaper than one per area.
       if (detail::AreaOf(areas) * 10 > static_cast<long long>(sw) * sh * 6) whole = true;
     }
-    bool same = whole ? (!g.forceRedraw && g.previousEpoch == g.textureEpoch && g.current == g.previous) : areas.empty();
+    bool same = whole ? (!g.forceRedraw && still) : areas.empty();
     // Once a new screen has settled, what the last one and the way in left freed goes back to
     // the system (a few ms): in a frame that shows nothing new, or after a while regardless.
     const auto frame = static_cast<uint64_t>(w.time.frameCount);

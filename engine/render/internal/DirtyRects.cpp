@@ -121,13 +121,6 @@ IntRect coveredBy(const QuadDraw& q) {
 
 }  // namespace
 
-IntRect Intersect(const IntRect& a, const IntRect& b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 long long AreaOf(const std::vector<IntRect>& rects) {
   long long a = 0;
   for (auto& r : rects) a += static_cast<long long>(std::max(r.w, 0)) * std::max(r.h, 0);

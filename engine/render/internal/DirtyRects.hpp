@@ -22,7 +22,6 @@ std::vector<IntRect> MergeAreas(const std::vector<IntRect>& areas, int w, int h)
 // The parts of `area` that no opaque command of the list covers.
 std::vector<IntRect> UncoveredParts(const DrawList& list, const Renderer& renderer, const IntRect& area);
 
-IntRect Intersect(const IntRect& a, const IntRect& b);
 long long AreaOf(const std::vector<IntRect>& rects);
 
 }  // namespace eng::detail

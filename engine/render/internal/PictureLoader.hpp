@@ -37,8 +37,6 @@ class PictureLoader {
   PictureLoader& operator=(const PictureLoader&) = delete;
 
   std::shared_ptr<PictureJob> submit(const std::filesystem::path& file, const Renderer& renderer);
-  // Until the job is done (a job no worker has taken yet runs here).
-  static void wait(PictureJob& job) { FinishPictureJob(job); }
 
  private:
   void work();

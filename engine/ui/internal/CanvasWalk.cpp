@@ -42,12 +42,6 @@ float ScaleOfCanvas(const GameObject* canvasObject, int w, int h) {
 
 namespace {
 
-IntRect intersect(const IntRect& a, const IntRect& b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 struct Walker {
   const WalkVisitor& v;
   int w, h;
@@ -76,7 +70,7 @@ struct Walker {
       IntRect mine{static_cast<int>(std::floor(r.x + 0.5f)), static_cast<int>(std::floor(r.y + 0.5f)),
                    static_cast<int>(std::floor(r.x + r.w + 0.5f)) - static_cast<int>(std::floor(r.x + 0.5f)),
                    static_cast<int>(std::floor(r.y + r.h + 0.5f)) - static_cast<int>(std::floor(r.y + 0.5f))};
-      st.clip = st.clipped ? intersect(st.clip, mine) : mine;
+      st.clip = st.clipped ? Intersect(st.clip, mine) : mine;
       st.clipped = true;
     }
     Vec2 size = st.localMax - st.localMin;
