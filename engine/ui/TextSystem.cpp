@@ -84,6 +84,9 @@ void blendWhite(eng::Image& dst, const eng::Image& src, int ox, int oy) {
   }
 }
 
+// The faces of the CJK collection, in the order its fonts are looked for.
+constexpr Face kCjkFaces[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
+
 }  // namespace
 
 const char* FaceName(Face f) { return kFaceNames[std::min(static_cast<int>(f), 5)]; }
@@ -170,9 +173,8 @@ bool TextSystem::locate() {
   std::string cjkBold = findFont("NotoSansCJK-Bold.ttc");
   // The collection's faces (JP, KR, SC, TC are 0..3 in Debian's); which is which is read from the
   // file when a text first needs one of them (see cjkIndices): the file is large.
-  Face cjkFaces[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
   for (int i = 0; i < 4; ++i) {
-    files_[int(cjkFaces[i])] = {cjk, cjkBold, i, i};
+    files_[int(kCjkFaces[i])] = {cjk, cjkBold, i, i};
   }
   cjkChecked_ = cjk.empty();
   if (!problems.empty()) {
@@ -197,7 +199,6 @@ std::array<int, 4> TextSystem::cjkIndices(const std::string& file) {
     if (auto it = known.find(file); it != known.end()) return it->second;
   }
   std::array<int, 4> out{0, 1, 2, 3};  // JP, KR, SC, TC
-  const Face order[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
   int found = 0;
   for (int index = 0; index < 10 && found < 4; ++index) {
     FontId probe = renderer_->openFont(file, index, 16, nullptr);
@@ -205,7 +206,7 @@ std::array<int, 4> TextSystem::cjkIndices(const std::string& file) {
     std::string family = renderer_->fontFamily(probe);
     renderer_->closeFont(probe);
     for (int k = 0; k < 4; ++k)
-      if (family == kFaceNames[int(order[k])]) {
+      if (family == kFaceNames[int(kCjkFaces[k])]) {
         out[k] = index;
         ++found;
       }
@@ -221,9 +222,8 @@ FontId TextSystem::font(Face f, int px, bool bold) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (f >= Face::CjkJp && !cjkChecked_) {
     cjkChecked_ = true;
-    const Face order[] = {Face::CjkJp, Face::CjkKr, Face::CjkSc, Face::CjkTc};
-    std::array<int, 4> idx = cjkIndices(files_[int(Face::CjkJp)].path);
-    for (int k = 0; k < 4; ++k) files_[int(order[k])].index = files_[int(order[k])].boldIndex = idx[k];
+      std::array<int, 4> idx = cjkIndices(files_[int(Face::CjkJp)].path);
+    for (int k = 0; k < 4; ++k) files_[int(kCjkFaces[k])].index = files_[int(kCjkFaces[k])].boldIndex = idx[k];
   }
   const FaceFile& ff = files_[int(f)];
   bool useBold = bold && !ff.boldPath.empty();

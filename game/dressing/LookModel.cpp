@@ -1,6 +1,9 @@
 #include "game/dressing/LookModel.hpp"
 
+#include <algorithm>
+
 #include "engine/platform/Prefs.hpp"
+#include "engine/render/Graphics.hpp"
 
 namespace game {
 
@@ -38,6 +41,21 @@ const ClothesDB::Color& EntryOf(const ClothesDB::Item& item, int colorPosition) 
   if (item.color.empty()) return item;
   if (colorPosition < 0 || colorPosition >= static_cast<int>(item.color.size())) colorPosition = 0;
   return item.color[static_cast<size_t>(colorPosition)];
+}
+
+eng::Sprite ThumbSprite(const ClothesDB& db, int category, const std::string& index) {
+  const auto& items = db.List(category);
+  const int k = ResolveItemPosition(items, index);
+  if (k < 0 || k >= static_cast<int>(items.size())) return {};
+  return eng::Resources::LoadSprite(db.ThumbPath(category, items[static_cast<size_t>(k)].Thumb));
+}
+
+eng::Sprite EntrySprite(const ClothesDB& db, int category, const std::string& index) {
+  const auto& items = db.List(category);
+  if (items.empty()) return {};
+  const auto& item = items[static_cast<size_t>(std::max(0, ResolveItemPosition(items, index)))];
+  const int c = std::max(0, ResolveColorPosition(item, index));
+  return eng::Resources::LoadSprite(db.ImagePath(category, EntryOf(item, c).Image));
 }
 
 eng::Color GetBgColor(int num) {

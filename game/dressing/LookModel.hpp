@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/Sprite.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
 namespace game {
@@ -21,6 +22,12 @@ int ResolveItemPosition(const std::vector<ClothesDB::Item>& list, const std::str
 int ResolveColorPosition(const ClothesDB::Item& item, const std::string& index);
 // What to draw: the variant at colorPosition when the item has variants, else the item itself.
 const ClothesDB::Color& EntryOf(const ClothesDB::Item& item, int colorPosition);
+
+// The catalogue thumbnail of an index string's item; empty when the category has no such item.
+eng::Sprite ThumbSprite(const ClothesDB& db, int category, const std::string& index);
+// The picture of an index string's entry (its variant when it names one), the category's first
+// item when none matches; empty for an empty category.
+eng::Sprite EntrySprite(const ClothesDB& db, int category, const std::string& index);
 
 // The tint of the default background at its colour position (white for any other position).
 eng::Color GetBgColor(int num);

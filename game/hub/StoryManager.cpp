@@ -320,13 +320,8 @@ void StoryManager::fillTemplate(eng::GameObject* post, const PostText& text) {
   const StageInfo* stage = book.Find(text.index + 1);
   ClothesDB* db = ClothesDB::instance();
   if (!stage || !db) return;
-  const auto& bgs = db->List(kBackgroundCategory);
-  if (!bgs.empty())
-    if (auto* img = imageAt(post, "Bg/Picture/Scene")) {
-      const int p = std::max(0, ResolveItemPosition(bgs, stage->background));
-      const int c = std::max(0, ResolveColorPosition(bgs[static_cast<size_t>(p)], stage->background));
-      img->sprite = eng::Resources::LoadSprite(db->ImagePath(kBackgroundCategory, EntryOf(bgs[static_cast<size_t>(p)], c).Image));
-    }
+  if (!db->List(kBackgroundCategory).empty())
+    if (auto* img = imageAt(post, "Bg/Picture/Scene")) img->sprite = EntrySprite(*db, kBackgroundCategory, stage->background);
   for (int i = 0; i < 3; ++i) {
     const std::string path = "Bg/Picture/Props/Prop" + std::to_string(i);
     eng::GameObject* prop = post->Find(path);
@@ -344,10 +339,8 @@ void StoryManager::fillTemplate(eng::GameObject* post, const PostText& text) {
     eng::GameObject* w = eng::Instantiate(itemTempl, items);
     w->name = "Item" + std::to_string(i);
     w->SetActive(true);
-    const auto& list = db->List(r.category);
-    const int k = ResolveItemPosition(list, r.index);
-    if (k >= 0 && k < static_cast<int>(list.size()))
-      if (auto* img = imageAt(w, "Thumb")) img->sprite = eng::Resources::LoadSprite(db->ThumbPath(r.category, list[static_cast<size_t>(k)].Thumb));
+    if (eng::Sprite thumb = ThumbSprite(*db, r.category, r.index))
+      if (auto* img = imageAt(w, "Thumb")) img->sprite = thumb;
   }
 }
 

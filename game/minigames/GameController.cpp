@@ -115,12 +115,6 @@ void GameController::Start() {
   if (MaxPoint <= 0) MaxPoint = book_.MaxPoint;
   if (BonusHintCount <= 0) BonusHintCount = book_.BonusHintCount;
   setText(txtHintOK, "+" + std::to_string(BonusHintCount));
-  Rewards.clear();
-  for (const StageInfo& s : book_.stages) {
-    Items items{s.num, {}};
-    for (const StageItem& r : s.rewards) items.Item.push_back({r.category, r.index, s.num, {}});
-    Rewards.push_back(std::move(items));
-  }
   category = eng::Prefs::GetInt(stage::kCategoryKey, 1);
   num = eng::Prefs::GetInt(stage::kNumKey, 0);
   eng::Time::setTimeScale(1);
@@ -422,22 +416,17 @@ void GameController::getReward(int cat, int n) {
     for (eng::GameObject* o : old) eng::Destroy(o);
   }
   ClothesDB* db = ClothesDB::instance();
-  if (nowStage >= 1 && nowStage <= static_cast<int>(Rewards.size())) {
-    auto& list = Rewards[static_cast<size_t>(nowStage - 1)].Item;
+  if (info_) {
+    const std::vector<StageItem>& list = info_->rewards;
     for (size_t i = 0; i < list.size(); ++i) {
-      ItemInfo& info = list[i];
-      if (db) {
-        const auto& items = db->List(info.category);
-        const int k = ResolveItemPosition(items, info.index);
-        if (k >= 0 && k < static_cast<int>(items.size()))
-          info.Image = eng::Resources::LoadSprite(db->ThumbPath(info.category, items[static_cast<size_t>(k)].Thumb));
-      }
+      const StageItem& info = list[i];
+      eng::Sprite thumb = db ? ThumbSprite(*db, info.category, info.index) : eng::Sprite();
       if (itemPrefab && itemsParent) {
         eng::GameObject* w = eng::Instantiate(itemPrefab.get(), itemsParent.get());
         w->name = "itemButton" + std::to_string(i);
         w->SetActive(true);
         if (eng::GameObject* img = w->Find("BackImage/itemImg"))
-          if (auto* image = img->GetComponent<eng::ui::Image>()) image->sprite = info.Image;
+          if (auto* image = img->GetComponent<eng::ui::Image>()) image->sprite = thumb;
       }
       if (db) db->UnlockItem(info.category, info.index);
       eng::Prefs::SetInt("unlockedItemInfo_" + std::to_string(info.category) + "-" + info.index, 0);

@@ -28,17 +28,6 @@ class GameController : public ScreenController<GameController> {
  public:
   GameController() : ScreenController(ScreenKind::HintGame) {}
 
-  struct ItemInfo {
-    int category = 0;
-    std::string index;
-    int num = 0;
-    eng::Sprite Image;
-  };
-  struct Items {
-    int num = 0;
-    std::vector<ItemInfo> Item;
-  };
-
   // --- settings (the content file's values unless the scene sets them)
   int BonusHintCount = 0;
   int MaxPoint = 0;
@@ -53,7 +42,6 @@ class GameController : public ScreenController<GameController> {
   bool playable = false, timerStop = true;
   std::vector<eng::Ref<eng::ui::Image>> Heart;
   std::vector<eng::Sprite> sptHeart;  // 0 empty, 1 full
-  std::vector<Items> Rewards;
   eng::Ref<eng::GameObject> RewardClearUI, ClearUI, FailedUI, PopupHint, PopupQuit, PausePanel;
   eng::Ref<eng::GameObject> itemsParent, itemPrefab;
   eng::Ref<StagePicture> ImageA, ImageB;

@@ -77,13 +77,7 @@ bool StagePicture::Compose(const ClothesDB& db, const StageBook& book, const Sta
 void StagePicture::drawBackground(const ClothesDB& db, const std::string& index) {
   CharacterRig* r = rig();
   if (!r || !r->Bg) return;
-  const auto& list = db.List(kBackgroundCategory);
-  eng::Sprite sprite;
-  if (!list.empty()) {
-    const int p = std::max(0, ResolveItemPosition(list, index));
-    const int c = std::max(0, ResolveColorPosition(list[static_cast<size_t>(p)], index));
-    sprite = eng::Resources::LoadSprite(db.ImagePath(kBackgroundCategory, EntryOf(list[static_cast<size_t>(p)], c).Image));
-  }
+  const eng::Sprite sprite = EntrySprite(db, kBackgroundCategory, index);
   eng::SpriteRenderer& bg = *r->Bg;
   bg.sprite = sprite;
   bg.color = eng::Color::white();
