@@ -13,6 +13,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -29,12 +30,6 @@ const DrawTexts kEnglish{"RESET EVERYDAY", "You've used all of your chances toda
                          "There are not enough coins.", "Charge Coin", "Do you want to proceed\nwith the drawing?", "OK",
                          "Cancel", "Are you sure you want to go back?", "Lucky Draw"};
 
-void setText(const eng::Ref<eng::ui::Text>& widget, const std::string& text) {
-  if (widget) widget->text = text;
-}
-void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 SoundManager* sound() { return SoundManager::instance(); }
 }  // namespace
 
@@ -82,9 +77,9 @@ void DrawManager::Start() {
       // The clock was set back behind the last draw day: the machine stays shut on this visit.
       isPlayable = false;
       remainingCnt = 0;
-      setText(txtRemainingCount, "?");
-      setActive(RemainingCount, true);
-      setText(tmpDrawCoin, "X");
+      SetText(txtRemainingCount, "?");
+      Show(RemainingCount, true);
+      SetText(tmpDrawCoin, "X");
       break;
   }
 
@@ -109,12 +104,12 @@ void DrawManager::ScreenUpdate() {
 void DrawManager::SetRemainingCountText(int n) {
   remainingCnt = n;
   if (n == day_->caps().total()) {
-    setActive(RemainingCount, false);
-    setText(tmpDrawCoin, "FREE");
+    Show(RemainingCount, false);
+    SetText(tmpDrawCoin, "FREE");
   } else {
-    setText(txtRemainingCount, std::to_string(n < 0 ? 0 : n));
-    setActive(RemainingCount, true);
-    setText(tmpDrawCoin, std::to_string(DrawCost));
+    SetText(txtRemainingCount, std::to_string(n < 0 ? 0 : n));
+    Show(RemainingCount, true);
+    SetText(tmpDrawCoin, std::to_string(DrawCost));
   }
 }
 
@@ -129,7 +124,7 @@ void DrawManager::LuckyDraw() {
     case DrawAttempt::NotPlayable: return;
     case DrawAttempt::NoneLeft: ShowAlert(msgEndDraw); return;
     case DrawAttempt::LackCoin: OpenPopup(PopupLackCoin.get()); return;
-    case DrawAttempt::Paid: setText(coinAmountLabel, std::to_string(util->SubCoin(DrawCost))); break;
+    case DrawAttempt::Paid: SetText(coinAmountLabel, std::to_string(util->SubCoin(DrawCost))); break;
     case DrawAttempt::Free: break;
   }
   DrawStart();
@@ -140,7 +135,7 @@ void DrawManager::DrawStart() {
   day_->Take();
   SetRemainingCountText(day_->remaining());
 
-  setActive(btnBack, false);
+  Show(btnBack, false);
   if (ani_Machine) ani_Machine->Play("Machine_Start");
   if (SoundManager* s = sound()) {
     s->PlayOneTime(s->soundRoulette1);
@@ -176,7 +171,7 @@ void DrawManager::Result() {
   if (index < static_cast<int>(DrawPrize.size())) {
     const Prize& prize = DrawPrize[static_cast<size_t>(index)];
     if (prizeImg) prizeImg->sprite = prize.prizeImages;
-    setText(prizeTxt, "X" + std::to_string(prize.prizeAmount));
+    SetText(prizeTxt, "X" + std::to_string(prize.prizeAmount));
   }
   OpenPopup(DrawResult.get());
   if (ani_DrawResult) ani_DrawResult->Play("DrawResult_Ready" + std::to_string(CapsuleNum + 1));
@@ -188,15 +183,15 @@ void DrawManager::SetPrize() {
   if (Util* util = Util::instance()) {
     const std::string text = FormatBalance(row.currency, BalanceOf(*util, row.currency));
     switch (row.currency) {
-      case Currency::Coin: setText(coinAmountLabel, text); break;
-      case Currency::Jewel: setText(jewelAmountLabel, text); break;
-      case Currency::Hint: setText(hintAmountLabel, text); break;
-      case Currency::ColorPass: setText(colorPassAmountLabel, text); break;
+      case Currency::Coin: SetText(coinAmountLabel, text); break;
+      case Currency::Jewel: SetText(jewelAmountLabel, text); break;
+      case Currency::Hint: SetText(hintAmountLabel, text); break;
+      case Currency::ColorPass: SetText(colorPassAmountLabel, text); break;
     }
   }
   if (SoundManager* s = sound())
     s->PlayOneTime(row.jingle == 1 ? s->soundRewardJingle1 : row.jingle == 2 ? s->soundRewardJingle2 : s->soundRewardJingle3);
-  setActive(btnBack, true);
+  Show(btnBack, true);
   drawing_ = false;
 }
 
@@ -230,16 +225,16 @@ void DrawManager::setLanguage() {
   const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
   const DrawTexts& s = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
   msgEndDraw = s.endDraw;
-  setText(txtInfoReset, s.infoReset);
-  setText(txtLackContent, s.lackContent);
-  setText(txtLackChargeCoin, s.lackCharge);
-  setText(txtDrawContent, s.drawContent);
-  for (const auto* label : {&txtLackOK, &txtDrawOK, &txtAlertOK, &txtBackOK, &txtResultOK}) setText(*label, s.ok);
-  setText(txtDrawCancel, s.cancel);
-  setText(txtBackCancel, s.cancel);
-  setText(txtBackContent, s.back);
-  setText(txtTitle, s.title);
-  setText(txtBackTitle, s.title);
+  SetText(txtInfoReset, s.infoReset);
+  SetText(txtLackContent, s.lackContent);
+  SetText(txtLackChargeCoin, s.lackCharge);
+  SetText(txtDrawContent, s.drawContent);
+  for (const auto* label : {&txtLackOK, &txtDrawOK, &txtAlertOK, &txtBackOK, &txtResultOK}) SetText(*label, s.ok);
+  SetText(txtDrawCancel, s.cancel);
+  SetText(txtBackCancel, s.cancel);
+  SetText(txtBackContent, s.back);
+  SetText(txtTitle, s.title);
+  SetText(txtBackTitle, s.title);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -247,10 +242,10 @@ void DrawManager::setLanguage() {
 void DrawManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  setText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  setText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  setText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
-  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+  SetText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
+  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -34,12 +35,6 @@ const ShopTexts kEnglish{"Would you like to purchase it?", "OK", "Cancel",
                          "Not Enough Jewel!", "Are you sure you want to go back?",
                          "Shop", "Coins", "Items", "Free draws every day!", "Lucky Draw", "Would you like to go to the lucky draw?"};
 
-void setText(const eng::Ref<eng::ui::Text>& widget, const std::string& text) {
-  if (widget) widget->text = text;
-}
-void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 void playEffect(std::string SoundManager::*clip) {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->*clip);
 }
@@ -99,14 +94,14 @@ void ShopManager::Start() {
   const std::pair<eng::Ref<eng::ui::Text>*, int> prices[] = {
       {&txtItemValue1, 1}, {&txtItemValue2, 2}, {&txtItemValue3, 3},   {&txtItemValue7, 7},
       {&txtItemValue8, 8}, {&txtItemValue9, 9}, {&txtItemValue11, 11}, {&txtItemValue12, 12}};
-  for (const auto& [label, slot] : prices) setText(*label, std::to_string(PriceOf(slot)));
-  for (const auto& label : paymentContent) setText(label, buyQuestion);
-  for (const auto& label : paymentOK) setText(label, buyOK);
-  for (const auto& label : paymentCancel) setText(label, buyCancel);
+  for (const auto& [label, slot] : prices) SetText(*label, std::to_string(PriceOf(slot)));
+  for (const auto& label : paymentContent) SetText(label, buyQuestion);
+  for (const auto& label : paymentOK) SetText(label, buyOK);
+  for (const auto& label : paymentCancel) SetText(label, buyCancel);
   for (size_t i = 0; i < paymentPrice.size() && i < paymentModes.size(); ++i)
-    if (const ShopOffer* offer = FindShopOffer(paymentModes[i])) setText(paymentPrice[i], std::to_string(PriceOf(offer->priceSlot)));
+    if (const ShopOffer* offer = FindShopOffer(paymentModes[i])) SetText(paymentPrice[i], std::to_string(PriceOf(offer->priceSlot)));
 
-  if (CheckDailyRewardComplete()) setActive(BtnColorTicket1, false);
+  if (CheckDailyRewardComplete()) Show(BtnColorTicket1, false);
   ShowItemList();
 }
 
@@ -124,15 +119,15 @@ void ShopManager::ScreenUpdate() {
 void ShopManager::ShowItemList() {
   if (SetTab && tabImgsSet.size() > 1) SetTab->sprite = tabImgsSet[0];
   if (ItemTab && tabImgsItem.size() > 1) ItemTab->sprite = tabImgsItem[1];
-  setActive(SetList, false);
-  setActive(ItemList, true);
+  Show(SetList, false);
+  Show(ItemList, true);
 }
 
 void ShopManager::ShowSetList() {
   if (SetTab && tabImgsSet.size() > 1) SetTab->sprite = tabImgsSet[1];
   if (ItemTab && tabImgsItem.size() > 1) ItemTab->sprite = tabImgsItem[0];
-  setActive(SetList, true);
-  setActive(ItemList, false);
+  Show(SetList, true);
+  Show(ItemList, false);
 }
 
 // ---------------------------------------------------------------- exchanges
@@ -213,21 +208,21 @@ void ShopManager::SetDailyReward() {
   // One reward per date, even if a second video were to pay while the screen is open.
   if (ShopDaily::Complete(today)) {
     eng::log::warn("ShopManager", "the daily reward of ", today, " was already taken");
-    setActive(BtnColorTicket1, false);
+    Show(BtnColorTicket1, false);
     return;
   }
   ShopDaily::Record(today, hour);
   if (Util* util = Util::instance()) showBalance(Currency::ColorPass, util->AddColorPass(valueOfItem10));
-  setActive(BtnColorTicket1, false);
+  Show(BtnColorTicket1, false);
   ShowEffect(6, valueOfItem10);  // the amount credited, which the layout may change
 }
 
 // ---------------------------------------------------------------- the overlay
 
 void ShopManager::ShowEffect(int num, int amount) {
-  for (const auto& picture : imgShopItem) setActive(picture, false);
-  if (num >= 0 && num < static_cast<int>(imgShopItem.size())) setActive(imgShopItem[static_cast<size_t>(num)], true);
-  setText(txtItemAmount, "X " + std::to_string(amount));
+  for (const auto& picture : imgShopItem) Show(picture, false);
+  if (num >= 0 && num < static_cast<int>(imgShopItem.size())) Show(imgShopItem[static_cast<size_t>(num)], true);
+  SetText(txtItemAmount, "X " + std::to_string(amount));
   if (GetEffect) {
     GetEffect->SetActive(true);
     if (auto* anim = GetEffect->GetComponent<eng::ui::Animator>(); anim && anim->HasState("Show")) anim->Play("Show");
@@ -240,7 +235,7 @@ void ShopManager::ShowEffect(int num, int amount) {
       2.0f);
 }
 
-void ShopManager::HideEffect() { setActive(GetEffect, false); }
+void ShopManager::HideEffect() { Show(GetEffect, false); }
 
 // ---------------------------------------------------------------- navigation
 
@@ -260,21 +255,21 @@ void ShopManager::setLanguage() {
   buyCancel = s.buyCancel;
   notEnoughCoin = s.notEnoughCoin;
   notEnoughJewel = s.notEnoughJewel;
-  setText(DailyRewardQuestion, s.dailyQuestion);
-  setText(DailyRewardCancel, s.dailyCancel);
-  setText(txtAlertOK, s.buyOK);
-  setText(txtBackContent, s.back);
-  setText(txtBackOK, s.buyOK);
-  setText(txtBackCancel, s.buyCancel);
-  setText(txtTitle, s.title);
-  setText(txtTabSet, s.tabSet);
-  setText(txtTabItem, s.tabItem);
-  setText(txtDrawBanner, s.drawBanner);
-  setText(txtDrawSign, s.drawTitle);
-  setText(txtDrawTitle, s.drawTitle);
-  setText(txtDrawContent, s.drawContent);
-  setText(txtDrawOK, s.buyOK);
-  setText(txtDrawCancel, s.buyCancel);
+  SetText(DailyRewardQuestion, s.dailyQuestion);
+  SetText(DailyRewardCancel, s.dailyCancel);
+  SetText(txtAlertOK, s.buyOK);
+  SetText(txtBackContent, s.back);
+  SetText(txtBackOK, s.buyOK);
+  SetText(txtBackCancel, s.buyCancel);
+  SetText(txtTitle, s.title);
+  SetText(txtTabSet, s.tabSet);
+  SetText(txtTabItem, s.tabItem);
+  SetText(txtDrawBanner, s.drawBanner);
+  SetText(txtDrawSign, s.drawTitle);
+  SetText(txtDrawTitle, s.drawTitle);
+  SetText(txtDrawContent, s.drawContent);
+  SetText(txtDrawOK, s.buyOK);
+  SetText(txtDrawCancel, s.buyCancel);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -283,10 +278,10 @@ void ShopManager::showBalance(Currency c, int balance) {
   // Hints received here are shown in full, like coins and jewels; only passes are short.
   const std::string text = c == Currency::ColorPass ? Util::convertNumberShort(balance) : Util::convertNumber(balance);
   switch (c) {
-    case Currency::Coin: setText(coinAmountLabel, text); break;
-    case Currency::Jewel: setText(jewelAmountLabel, text); break;
-    case Currency::Hint: setText(hintAmountLabel, text); break;
-    case Currency::ColorPass: setText(colorPassAmountLabel, text); break;
+    case Currency::Coin: SetText(coinAmountLabel, text); break;
+    case Currency::Jewel: SetText(jewelAmountLabel, text); break;
+    case Currency::Hint: SetText(hintAmountLabel, text); break;
+    case Currency::ColorPass: SetText(colorPassAmountLabel, text); break;
   }
 }
 
@@ -294,8 +289,8 @@ void ShopManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
   for (Currency c : {Currency::Coin, Currency::Jewel}) showBalance(c, BalanceOf(*util, c));
-  setText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
-  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  SetText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
+  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
 }
 
 }  // namespace game

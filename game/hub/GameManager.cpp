@@ -106,8 +106,8 @@ void GameManager::Start() {
   }
   Util* util = Util::instance();
   if (util) {
-    hub::SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-    hub::SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+    SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+    SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
   }
   if (world().scenes().activeSceneName() == "Intro") {
     if (auto* sound = SoundManager::instance()) sound->SetSoundSettings();
@@ -329,26 +329,26 @@ void GameManager::setLanguage() {
   std::string code = ApplyLanguage(playLang, {"kr", "en", "jp", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
   if (code == "kr" || code == "en") {
     const PreviewTexts& t = code == "kr" ? kKorean : kEnglish;
-    hub::SetText(txtCloseTitle, t.closeTitle);
-    hub::SetText(txtCloseContent, t.closeContent);
-    hub::SetText(txtCloseOK, t.closeOK);
-    hub::SetText(txtCloseCancel, t.closeCancel);
-    hub::SetText(txtResetTitle, t.resetTitle);
-    hub::SetText(txtResetContent, t.resetContent);
-    hub::SetText(txtResetOK, t.resetOK);
-    hub::SetText(txtResetCancel, t.resetCancel);
-    hub::SetText(txtSaveTitle, t.saveTitle);
-    hub::SetText(txtSaveContent, t.saveContent);
-    hub::SetText(txtSaveOK, t.saveOK);
-    hub::SetText(txtPermissionTitle, t.permissionTitle);
-    hub::SetText(txtPermissionContent, t.permissionContent);
-    hub::SetText(txtPermissionOK, t.permissionOK);
-    hub::SetText(txtAlertTitle, t.alertTitle);
-    hub::SetText(txtAlertContent, t.alertContent);
-    hub::SetText(txtAlertOK, t.alertOK);
-    hub::SetText(txtNetworkTitle, t.networkTitle);
-    hub::SetText(txtNetworkContent, t.networkContent);
-    hub::SetText(txtNetworkOK, t.networkOK);
+    SetText(txtCloseTitle, t.closeTitle);
+    SetText(txtCloseContent, t.closeContent);
+    SetText(txtCloseOK, t.closeOK);
+    SetText(txtCloseCancel, t.closeCancel);
+    SetText(txtResetTitle, t.resetTitle);
+    SetText(txtResetContent, t.resetContent);
+    SetText(txtResetOK, t.resetOK);
+    SetText(txtResetCancel, t.resetCancel);
+    SetText(txtSaveTitle, t.saveTitle);
+    SetText(txtSaveContent, t.saveContent);
+    SetText(txtSaveOK, t.saveOK);
+    SetText(txtPermissionTitle, t.permissionTitle);
+    SetText(txtPermissionContent, t.permissionContent);
+    SetText(txtPermissionOK, t.permissionOK);
+    SetText(txtAlertTitle, t.alertTitle);
+    SetText(txtAlertContent, t.alertContent);
+    SetText(txtAlertOK, t.alertOK);
+    SetText(txtNetworkTitle, t.networkTitle);
+    SetText(txtNetworkContent, t.networkContent);
+    SetText(txtNetworkOK, t.networkOK);
     return;
   }
   // The other languages get a few texts; the rest keep their authored values.
@@ -360,15 +360,15 @@ void GameManager::setLanguage() {
   } else {
     return;
   }
-  hub::SetText(txtCloseTitle, question);
-  hub::SetText(txtCloseOK, yes);
-  hub::SetText(txtResetContent, "Do you want to reset the coordination ?");
-  hub::SetText(txtResetOK, "Yes");
-  hub::SetText(txtResetCancel, "No");
-  hub::SetText(txtSaveOK, "OK");
-  hub::SetText(txtPermissionTitle, hub::kPermissionNotice);
-  hub::SetText(txtPermissionContent, hub::kPermissionSettingsHint);
-  hub::SetText(txtPermissionOK, "OK");
+  SetText(txtCloseTitle, question);
+  SetText(txtCloseOK, yes);
+  SetText(txtResetContent, "Do you want to reset the coordination ?");
+  SetText(txtResetOK, "Yes");
+  SetText(txtResetCancel, "No");
+  SetText(txtSaveOK, "OK");
+  SetText(txtPermissionTitle, hub::kPermissionNotice);
+  SetText(txtPermissionContent, hub::kPermissionSettingsHint);
+  SetText(txtPermissionOK, "OK");
 }
 
 }  // namespace game

@@ -131,16 +131,16 @@ void HomeManager::showBalances() {
   const std::string jewels = Util::convertNumber(util->GetJewelInfo()), coins = Util::convertNumber(util->GetCoinInfo());
   const std::string hints = Util::convertNumberShort(util->GetHintInfo());
   const std::string passes = Util::convertNumberShort(util->GetColorPassInfo());
-  hub::SetText(jewelAmountLabel, jewels);
-  hub::SetText(coinAmountLabel, coins);
-  hub::SetText(hintAmountLabel, hints);
-  hub::SetText(colorPassAmountLabel, passes);
+  SetText(jewelAmountLabel, jewels);
+  SetText(coinAmountLabel, coins);
+  SetText(hintAmountLabel, hints);
+  SetText(colorPassAmountLabel, passes);
   if (ClothesDB* db = ClothesDB::instance()) db->RefreshBalances();  // the same formats there
 }
 
 void HomeManager::showCoins(int coins) {
-  hub::SetText(coinAmountLabel, Util::convertNumber(coins));
-  if (ClothesDB* db = ClothesDB::instance()) hub::SetText(db->coinAmountLabel, Util::convertNumber(coins));
+  SetText(coinAmountLabel, Util::convertNumber(coins));
+  if (ClothesDB* db = ClothesDB::instance()) SetText(db->coinAmountLabel, Util::convertNumber(coins));
 }
 
 // ---------------------------------------------------------------- the attendance reward
@@ -160,14 +160,14 @@ void HomeManager::setAttendanceRewardCount() {
   } else {
     // The device clock was set back: nothing can be claimed until the stored day comes again.
     isRewardable = false;
-    hub::SetText(attendanceRewardAmountLabel, "?");
+    SetText(attendanceRewardAmountLabel, "?");
     if (btnAttendanceReward) btnAttendanceReward->SetActive(true);
   }
 }
 
 void HomeManager::SetRemainingCountText(int n) {
   attendRewardCntLeft = n;
-  hub::SetText(attendanceRewardAmountLabel, n <= 0 ? "0" : std::to_string(n));
+  SetText(attendanceRewardAmountLabel, n <= 0 ? "0" : std::to_string(n));
   if (btnAttendanceReward) btnAttendanceReward->SetActive(n > 0);
   eng::Prefs::SetString(kLastDayKey, today + hour);
   eng::Prefs::Save();
@@ -326,30 +326,30 @@ void HomeManager::setLanguage() {
   std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
   const HomeTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
   if (full) {
-    hub::SetText(txtCloseTitle, full->closeTitle);
-    hub::SetText(txtCloseContent, full->closeContent);
-    hub::SetText(txtCloseOK, full->closeOK);
-    hub::SetText(txtCloseCancel, full->closeCancel);
-    hub::SetText(txtPermissionTitle, full->permissionTitle);
-    hub::SetText(txtPermissionContent, full->permissionContent);
-    hub::SetText(txtPermissionOK, full->permissionOK);
-    hub::SetText(txtNetworkTitle, full->networkTitle);
-    hub::SetText(txtNetworkContent, full->networkContent);
-    hub::SetText(txtNetworkOK, full->networkOK);
-    hub::SetText(txtDailyRewardContent, full->dailyRewardContent);
-    hub::SetText(txtDailyRewardCancle, full->dailyRewardCancle);
-    hub::SetText(txtCommunityContent, full->communityContent);
-    hub::SetText(txtCommunityOK, full->communityOK);
-    hub::SetText(txtCommunityCancel, full->communityCancel);
+    SetText(txtCloseTitle, full->closeTitle);
+    SetText(txtCloseContent, full->closeContent);
+    SetText(txtCloseOK, full->closeOK);
+    SetText(txtCloseCancel, full->closeCancel);
+    SetText(txtPermissionTitle, full->permissionTitle);
+    SetText(txtPermissionContent, full->permissionContent);
+    SetText(txtPermissionOK, full->permissionOK);
+    SetText(txtNetworkTitle, full->networkTitle);
+    SetText(txtNetworkContent, full->networkContent);
+    SetText(txtNetworkOK, full->networkOK);
+    SetText(txtDailyRewardContent, full->dailyRewardContent);
+    SetText(txtDailyRewardCancle, full->dailyRewardCancle);
+    SetText(txtCommunityContent, full->communityContent);
+    SetText(txtCommunityOK, full->communityOK);
+    SetText(txtCommunityCancel, full->communityCancel);
     return;
   }
   // The other languages set five texts and leave the rest as authored.
   if (const hub::QuitWords* w = hub::PartialQuitWords(code)) {
-    hub::SetText(txtCloseTitle, std::string(w->question));
-    hub::SetText(txtCloseOK, std::string(w->yes));
-    hub::SetText(txtPermissionTitle, hub::kPermissionNotice);
-    hub::SetText(txtPermissionContent, hub::kPermissionSettingsHint);
-    hub::SetText(txtPermissionOK, "OK");
+    SetText(txtCloseTitle, std::string(w->question));
+    SetText(txtCloseOK, std::string(w->yes));
+    SetText(txtPermissionTitle, hub::kPermissionNotice);
+    SetText(txtPermissionContent, hub::kPermissionSettingsHint);
+    SetText(txtPermissionOK, "OK");
   }
 }
 

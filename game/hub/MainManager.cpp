@@ -158,9 +158,9 @@ bool MainManager::ShowStoreNotice() {
     // The file's name, then its folder: a player who wants it back needs both.
     content += "\n" + notice.keptAs.filename().string() + "\n" + notice.keptAs.parent_path().string();
   }
-  hub::SetText(txtStoreTitle, std::string(t.title));
-  hub::SetText(txtStoreContent, content);
-  hub::SetText(txtStoreOK, std::string(t.ok));
+  SetText(txtStoreTitle, std::string(t.title));
+  SetText(txtStoreContent, content);
+  SetText(txtStoreOK, std::string(t.ok));
   OpenPopup(PopupStore.get());
   return true;
 }
@@ -181,28 +181,28 @@ void MainManager::setLanguage() {
   std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
   const MenuTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
   if (full) {
-    hub::SetText(txtCloseTitle, full->closeTitle);
-    hub::SetText(txtCloseContent, full->closeContent);
-    hub::SetText(txtCloseOK, full->closeOK);
-    hub::SetText(txtCloseCancel, full->closeCancel);
-    hub::SetText(txtNetworkTitle, full->networkTitle);
-    hub::SetText(txtNetworkContent, full->networkContent);
-    hub::SetText(txtNetworkOK, full->networkOK);
-    hub::SetText(txtPermissionTitle, full->permissionTitle);
-    hub::SetText(txtPermissionContent, full->permissionContent);
-    hub::SetText(txtPermissionOK, full->permissionOK);
+    SetText(txtCloseTitle, full->closeTitle);
+    SetText(txtCloseContent, full->closeContent);
+    SetText(txtCloseOK, full->closeOK);
+    SetText(txtCloseCancel, full->closeCancel);
+    SetText(txtNetworkTitle, full->networkTitle);
+    SetText(txtNetworkContent, full->networkContent);
+    SetText(txtNetworkOK, full->networkOK);
+    SetText(txtPermissionTitle, full->permissionTitle);
+    SetText(txtPermissionContent, full->permissionContent);
+    SetText(txtPermissionOK, full->permissionOK);
     return;
   }
   const hub::QuitWords* quit = hub::PartialQuitWords(code);
   for (const PartialMenu& p : kPartial) {
     if (code != p.code || !quit) continue;
-    hub::SetText(txtCloseTitle, p.exit);
-    hub::SetText(txtCloseContent, std::string(quit->question));
-    hub::SetText(txtCloseOK, std::string(quit->yes));
-    hub::SetText(txtCloseCancel, p.no);
-    hub::SetText(txtNetworkTitle, p.networkTitle);
-    hub::SetText(txtNetworkContent, p.networkContent);
-    hub::SetText(txtNetworkOK, p.ok);
+    SetText(txtCloseTitle, p.exit);
+    SetText(txtCloseContent, std::string(quit->question));
+    SetText(txtCloseOK, std::string(quit->yes));
+    SetText(txtCloseCancel, p.no);
+    SetText(txtNetworkTitle, p.networkTitle);
+    SetText(txtNetworkContent, p.networkContent);
+    SetText(txtNetworkOK, p.ok);
   }
 }
 

@@ -410,8 +410,8 @@ void StoryManager::ShowIndividualFeed(int num) {
   if (num < static_cast<int>(followers_.size())) {
     const FollowerInfo& who = followers_[static_cast<size_t>(num)];
     if (followerAvatar) followerAvatar->sprite = eng::Resources::LoadSprite(who.avatar);
-    hub::SetText(followerName, who.name);
-    hub::SetText(followerHandle, who.handle);
+    SetText(followerName, who.name);
+    SetText(followerHandle, who.handle);
   }
   setActive(individualFeed.get(), true);
   buildFollowerFeed();
@@ -447,7 +447,7 @@ void StoryManager::buildAllFeeds() {
     }
   }
   if (followerShown) eng::Prefs::Save();
-  hub::SetText(txtTotalCount, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount));
+  SetText(txtTotalCount, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount));
   sizeContent(parentObject.get(), shown, scale);
 }
 
@@ -467,7 +467,7 @@ void StoryManager::buildFollowerFeed() {
     placePost(copyPost(templ, parentObject2.get(), q, parseInt(record->index), true), shown, scale);
     ++shown;
   }
-  hub::SetText(txtTotalCount2, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount2));
+  SetText(txtTotalCount2, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount2));
   sizeContent(parentObject2.get(), shown, scale);
 }
 
@@ -608,14 +608,14 @@ void StoryManager::goBack() { Navigation::Go(kSceneHome); }
 void StoryManager::setLanguage() {
   const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
   const FeedTexts& t = textsFor(code);
-  hub::SetText(txtBackContent, t.backContent);
-  hub::SetText(txtBackOK, t.backOK);
-  hub::SetText(txtBackCancel, t.backCancel);
-  hub::SetText(txtTitle, t.title);
-  hub::SetText(txtMenu1, t.menu1);
-  hub::SetText(txtMenu2, t.menu2);
-  hub::SetText(txtMenu3, t.menu3);
-  hub::SetText(txtAppsHeading, t.appsHeading);
+  SetText(txtBackContent, t.backContent);
+  SetText(txtBackOK, t.backOK);
+  SetText(txtBackCancel, t.backCancel);
+  SetText(txtTitle, t.title);
+  SetText(txtMenu1, t.menu1);
+  SetText(txtMenu2, t.menu2);
+  SetText(txtMenu3, t.menu3);
+  SetText(txtAppsHeading, t.appsHeading);
   if (postLayout)
     if (auto* play = textAt(postLayout.get(), "Bg/Bottom/GameButton/Label")) play->text = t.play;
 }

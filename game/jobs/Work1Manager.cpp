@@ -7,6 +7,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 #include "game/jobs/WorkManager.hpp"
 #include "game/minigames/WorkPlay.hpp"
 
@@ -32,9 +33,6 @@ const JobScreenTexts kEnglish{"Part-Time Job", "Mini-game Jobs", "Timed Jobs", "
                               "Bakery", "Find the same thing", "Model", "Find a new outfit",
                               "Are you sure you want to go back?", "OK", "Cancel"};
 
-void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 }  // namespace
 
 void Work1Manager::Describe(eng::TypeBuilder<Work1Manager>& t) {
@@ -74,9 +72,9 @@ void Work1Manager::Start() {
 void Work1Manager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  setText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  setText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
 }
 
 // ---------------------------------------------------------------- today's counts
@@ -100,8 +98,8 @@ void Work1Manager::readTodayCounts() {
   } else {
     // The device clock went back: nothing can be played until the stored day comes again.
     isClockBack = true;
-    if (txtToday.size() > 0) setText(txtToday[0], "TODAY : ?/" + std::to_string(MAX_WORK1));
-    if (txtToday.size() > 1) setText(txtToday[1], "TODAY : ?/" + std::to_string(MAX_WORK2));
+    if (txtToday.size() > 0) SetText(txtToday[0], "TODAY : ?/" + std::to_string(MAX_WORK1));
+    if (txtToday.size() > 1) SetText(txtToday[1], "TODAY : ?/" + std::to_string(MAX_WORK2));
     for (auto& cover : LockCover)
       if (cover) cover->SetActive(true);
     return;
@@ -111,8 +109,8 @@ void Work1Manager::readTodayCounts() {
 }
 
 void Work1Manager::SetTodayWorkState(int jobNum, int count) {
-  if (jobNum == 0 && txtToday.size() > 0) setText(txtToday[0], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK1));
-  if (jobNum == 1 && txtToday.size() > 1) setText(txtToday[1], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK2));
+  if (jobNum == 0 && txtToday.size() > 0) SetText(txtToday[0], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK1));
+  if (jobNum == 1 && txtToday.size() > 1) SetText(txtToday[1], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK2));
   eng::Prefs::SetString(kLastWorkDayKey, today + hour);
   eng::Prefs::Save();
 }
@@ -165,19 +163,19 @@ bool Work1Manager::CloseByBackKey() {
 void Work1Manager::setLanguage() {
   const std::string code = ApplyLanguage(playLang, {"kr", "jp"});
   const JobScreenTexts& t = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
-  setText(txtTitle, t.title);
-  setText(txtTabGames, t.tabGames);
-  setText(txtTabBoard, t.tabBoard);
-  setText(txtInfoReset, t.infoReset);
-  setText(txtBakeryWork, t.work);
-  setText(txtModelWork, t.work);
-  setText(txtBakeryTitle, t.bakeryTitle);
-  setText(txtBakerySubTitle, t.bakerySubTitle);
-  setText(txtModelTitle, t.modelTitle);
-  setText(txtModelSubTitle, t.modelSubTitle);
-  setText(txtBackContent, t.backContent);
-  setText(txtBackOK, t.backOK);
-  setText(txtBackCancel, t.backCancel);
+  SetText(txtTitle, t.title);
+  SetText(txtTabGames, t.tabGames);
+  SetText(txtTabBoard, t.tabBoard);
+  SetText(txtInfoReset, t.infoReset);
+  SetText(txtBakeryWork, t.work);
+  SetText(txtModelWork, t.work);
+  SetText(txtBakeryTitle, t.bakeryTitle);
+  SetText(txtBakerySubTitle, t.bakerySubTitle);
+  SetText(txtModelTitle, t.modelTitle);
+  SetText(txtModelSubTitle, t.modelSubTitle);
+  SetText(txtBackContent, t.backContent);
+  SetText(txtBackOK, t.backOK);
+  SetText(txtBackCancel, t.backCancel);
 }
 
 }  // namespace game

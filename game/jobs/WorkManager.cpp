@@ -5,6 +5,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 #include "game/jobs/TimeJobManager.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -19,9 +20,6 @@ const BoardTexts kKorean{"카페", "베이커리", "레스토랑", "모델", "�
 const BoardTexts kEnglish{"Coffee Shop", "Bakery", "Restaurant", "Model", "Part-Time\nJob", "Reward",
                           "Would you like to start by looking at the AD?", "OK", "Cancel"};
 
-void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 void show(const std::vector<eng::Ref<eng::GameObject>>& v, size_t i, bool on) {
   if (i < v.size() && v[i]) v[i]->SetActive(on);
 }
@@ -65,16 +63,16 @@ void WorkManager::Start() {
     if (WorkManager* board = WorkManager::instance()) board->Start2Job(3);
   });
   showBalances();
-  setText(txtCafePay, std::to_string(CafeRewardCoin));
-  setText(txtBakeryPay, std::to_string(BakeryRewardCoin));
-  setText(txtRestaurantPay, std::to_string(RestaurantRewardCoin));
-  setText(txtModelPay, std::to_string(ModelRewardCoin));
+  SetText(txtCafePay, std::to_string(CafeRewardCoin));
+  SetText(txtBakeryPay, std::to_string(BakeryRewardCoin));
+  SetText(txtRestaurantPay, std::to_string(RestaurantRewardCoin));
+  SetText(txtModelPay, std::to_string(ModelRewardCoin));
   playLang = ChooseLanguage(DeviceMapping::KoreanEnglish);
   setLanguage();
   if (TimeJobManager* jobs = TimeJobManager::instance()) {
     if (JobTimers* timers = jobs->timers())
       for (size_t i = 0; i < txtWorkLength.size(); ++i)
-        setText(txtWorkLength[i], Util::secToTimeText(timers->workLength(static_cast<int>(i) + 1)));
+        SetText(txtWorkLength[i], Util::secToTimeText(timers->workLength(static_cast<int>(i) + 1)));
     jobs->LoadWorkInfo();  // every card as its job stands now
   }
   if (GetEffect) GetEffect->SetActive(false);
@@ -83,9 +81,9 @@ void WorkManager::Start() {
 void WorkManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  setText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  setText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  setText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
+  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
+  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
 }
 
 // ---------------------------------------------------------------- starting
@@ -137,7 +135,7 @@ void WorkManager::GetReward(int num) {
   showBalances();
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->GetItem);
   if (GetEffect) {
-    setText(txtGetAmount, "+" + std::to_string(pay));
+    SetText(txtGetAmount, "+" + std::to_string(pay));
     GetEffect->SetActive(true);
     CancelInvoke();
     Invoke([this] { HideEffect(); }, 1.5f);
@@ -191,15 +189,15 @@ void WorkManager::goShop() { Navigation::Go(kSceneShop); }
 
 void WorkManager::setLanguage() {
   const BoardTexts& t = ApplyLanguage(playLang, {"kr"}) == "kr" ? kKorean : kEnglish;
-  setText(txtCafeTitle, t.cafe);
-  setText(txtBakeryTitle, t.bakery);
-  setText(txtRestaurantTitle, t.restaurant);
-  setText(txtModelTitle, t.model);
-  for (auto* w : {&txtCafeWork, &txtBakeryWork, &txtRestaurantWork, &txtModelWork}) setText(*w, t.work);
-  for (auto* w : {&txtCafeReward, &txtBakeryReward, &txtRestaurantReward, &txtModelReward}) setText(*w, t.reward);
-  setText(txtModelContent, t.modelContent);
-  setText(txtModelOK, t.modelOK);
-  setText(txtModelCancel, t.modelCancel);
+  SetText(txtCafeTitle, t.cafe);
+  SetText(txtBakeryTitle, t.bakery);
+  SetText(txtRestaurantTitle, t.restaurant);
+  SetText(txtModelTitle, t.model);
+  for (auto* w : {&txtCafeWork, &txtBakeryWork, &txtRestaurantWork, &txtModelWork}) SetText(*w, t.work);
+  for (auto* w : {&txtCafeReward, &txtBakeryReward, &txtRestaurantReward, &txtModelReward}) SetText(*w, t.reward);
+  SetText(txtModelContent, t.modelContent);
+  SetText(txtModelOK, t.modelOK);
+  SetText(txtModelCancel, t.modelCancel);
 }
 
 }  // namespace game

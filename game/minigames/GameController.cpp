@@ -18,6 +18,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 #include "game/minigames/Changeable.hpp"
 #include "game/minigames/ScoreController.hpp"
 #include "game/minigames/StagePicture.hpp"
@@ -67,9 +68,6 @@ const StageTexts& textsFor(const std::string& code) {
   return kTexts[2];
 }
 
-void setText(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
-  if (t) t->text = s;
-}
 
 constexpr int kMarkerOrder = 20;
 }  // namespace
@@ -114,7 +112,7 @@ void GameController::Start() {
   book_ = LoadStageBook(eng::ContentFile(world(), stageFile));
   if (MaxPoint <= 0) MaxPoint = book_.MaxPoint;
   if (BonusHintCount <= 0) BonusHintCount = book_.BonusHintCount;
-  setText(txtHintOK, "+" + std::to_string(BonusHintCount));
+  SetText(txtHintOK, "+" + std::to_string(BonusHintCount));
   category = eng::Prefs::GetInt(stage::kCategoryKey, 1);
   num = eng::Prefs::GetInt(stage::kNumKey, 0);
   eng::Time::setTimeScale(1);
@@ -561,20 +559,20 @@ void GameController::showHearts() {
 void GameController::setLanguage() {
   const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
   const StageTexts& t = textsFor(code);
-  setText(txtHintTitle, t.hintTitle);
-  setText(txtHintContent, t.hintContent);
-  setText(txtHintCancel, t.hintCancel);
-  for (auto* r : {&txtRewardClearReplay, &txtClearReplay, &txtFailReplay}) setText(*r, t.replay);
-  for (auto* e : {&txtRewardClearExit, &txtClearExit, &txtFailExit, &txtPauseExit}) setText(*e, t.exit);
-  setText(txtBackContent, t.backContent);
-  setText(txtBackOK, t.backOK);
-  setText(txtBackCancel, t.backCancel);
-  setText(txtRewardClearTitle, t.rewardTitle);
-  setText(txtClearTitle, t.clearTitle);
-  setText(txtFailTitle, t.failTitle);
-  setText(txtPauseTitle, t.pauseTitle);
-  setText(txtResume, t.resume);
-  setText(txtQuitTitle, t.exit);
+  SetText(txtHintTitle, t.hintTitle);
+  SetText(txtHintContent, t.hintContent);
+  SetText(txtHintCancel, t.hintCancel);
+  for (auto* r : {&txtRewardClearReplay, &txtClearReplay, &txtFailReplay}) SetText(*r, t.replay);
+  for (auto* e : {&txtRewardClearExit, &txtClearExit, &txtFailExit, &txtPauseExit}) SetText(*e, t.exit);
+  SetText(txtBackContent, t.backContent);
+  SetText(txtBackOK, t.backOK);
+  SetText(txtBackCancel, t.backCancel);
+  SetText(txtRewardClearTitle, t.rewardTitle);
+  SetText(txtClearTitle, t.clearTitle);
+  SetText(txtFailTitle, t.failTitle);
+  SetText(txtPauseTitle, t.pauseTitle);
+  SetText(txtResume, t.resume);
+  SetText(txtQuitTitle, t.exit);
   if (StageNumber) StageNumber->text = std::string(t.stage) + " " + std::to_string(nowStage);
 }
 

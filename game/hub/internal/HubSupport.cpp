@@ -31,8 +31,4 @@ void PlayEffect(const std::string& clip) {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(clip);
 }
 
-void SetText(const eng::Ref<eng::ui::Text>& widget, const std::string& text) {
-  if (widget) widget->text = text;
-}
-
 }  // namespace game::hub

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/foundation/Widgets.hpp"
 
 namespace eng {
 struct Host;
@@ -20,8 +21,5 @@ void OpenLinkIfOnline(const std::string& url);
 void OpenSiblingApp(int which);
 
 void PlayEffect(const std::string& clip);
-
-// Sets a text widget's text when the layout has that widget.
-void SetText(const eng::Ref<eng::ui::Text>& widget, const std::string& text);
 
 }  // namespace game::hub

@@ -69,14 +69,6 @@ void SetPressable(eng::GameObject* widget, bool on) {
   if (auto* button = widget->GetComponent<eng::ui::Button>()) button->interactable = on;
 }
 
-void SetText(const eng::Ref<eng::ui::Text>& label, const std::string& text) {
-  if (label) label->text = text;
-}
-
-void Show(const eng::Ref<eng::GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
-}
-
 namespace {
 const GameTexts kQuizKorean{"새 의상 찾기", "현재 의상을 기억하고\n추가되는 의상을 선택하세요.",
                             "아래 의상을 기억해 두세요.\n터치하면 게임을 시작합니다.", "진행중인 게임을 포기하시겠습니까?",

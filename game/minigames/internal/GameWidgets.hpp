@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/foundation/Widgets.hpp"
 
 namespace game::minigames {
 
@@ -23,8 +24,6 @@ void ShuffleInsert(eng::GameObject* grid);
 void PlayState(eng::GameObject* widget, const std::string& state);
 // The widget's button may be pressed (or not).
 void SetPressable(eng::GameObject* widget, bool on);
-void SetText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
-void Show(const eng::Ref<eng::GameObject>& object, bool on);
 
 // Texts of the job games' popups. A null entry keeps the layout's text.
 struct GameTexts {
