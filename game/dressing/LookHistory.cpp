@@ -1,25 +1,16 @@
 #include "game/dressing/LookHistory.hpp"
 
 #include "game/dressing/LookModel.hpp"
-#include "game/wardrobe/Categories.hpp"
 
 namespace game {
 
 LookSnapshot ReadLook(const eng::Store& store, const ClothesDB& db, const std::string& prefix) {
   LookSnapshot look;
-  for (const CategoryInfo& info : kCategories) {
-    const std::string fallback(info.fallback);
-    if (!info.multiSelect) {
-      const std::string key = LookKey(prefix, info.number);
-      look[key] = store.GetString(key, fallback);
-      continue;
-    }
-    const size_t items = db.List(info.number).size();
-    for (size_t i = 0; i < items; ++i) {
-      const std::string key = LookKey(prefix, info.number, static_cast<int>(i));
-      look[key] = store.GetString(key, fallback);
-    }
-  }
+  ForEachLookKey([&](int n) { return static_cast<int>(db.List(n).size()); },
+                 [&](int category, int position, const std::string& fallback) {
+                   const std::string key = LookKey(prefix, category, position);
+                   look[key] = store.GetString(key, fallback);
+                 });
   return look;
 }
 

@@ -17,6 +17,18 @@ std::string LookKey(const std::string& prefix, int category, int itemPosition) {
 
 std::string CurrentSlotPrefix() { return eng::Prefs::GetString("currentSlot", "Temp"); }
 
+void ForEachLookKey(const std::function<int(int category)>& itemCount,
+                    const std::function<void(int category, int itemPosition, const std::string& fallback)>& f) {
+  for (const CategoryInfo& info : kCategories) {
+    const std::string fallback(info.fallback);
+    if (!info.multiSelect) {
+      f(info.number, -1, fallback);
+      continue;
+    }
+    for (int i = 0, n = itemCount(info.number); i < n; ++i) f(info.number, i, fallback);
+  }
+}
+
 int ResolveItemPosition(const std::vector<ClothesDB::Item>& list, const std::string& index) {
   if (index == "-1") return -1;
   for (size_t i = 0; i < list.size(); ++i) {

@@ -2,6 +2,7 @@
 // Looks as the store keeps them: one index string per category under a slot prefix
 // ("Temp" for the working look), one per catalogue item for the multi-select accessory
 // groups; and how an index string finds its catalogue entry.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.hpp"
@@ -14,6 +15,11 @@ namespace game {
 std::string LookKey(const std::string& prefix, int category, int itemPosition = -1);
 // The slot prefix of the look being shown (`currentSlot`, default "Temp").
 std::string CurrentSlotPrefix();
+// Every key of a look, category by category: f(category, itemPosition, fallback) once for a
+// single category (position -1) and once per catalogue item of a multi-select group
+// (`itemCount(category)` of them); LookKey(prefix, category, itemPosition) names the key.
+void ForEachLookKey(const std::function<int(int category)>& itemCount,
+                    const std::function<void(int category, int itemPosition, const std::string& fallback)>& f);
 
 // The catalogue position of an index string: the first item whose own index (no variants) or
 // one of whose variants' index matches; 0 when none does; -1 for "-1".

@@ -42,14 +42,10 @@ bool chance(eng::RandomSource& random, float p) { return random.Range(0.0f, 1.0f
 LookSnapshot RandomLook(const ClothesDB& db, eng::RandomSource& random, const RandomLookChances& chances) {
   LookSnapshot look;
   // Start from nothing worn: every key, so the previous look's extras are taken off.
-  for (const CategoryInfo& info : kCategories) {
-    const std::string fallback(info.fallback);
-    if (!info.multiSelect) {
-      look[LookKey(kPrefix, info.number)] = fallback;
-      continue;
-    }
-    for (size_t i = 0; i < db.List(info.number).size(); ++i) look[LookKey(kPrefix, info.number, static_cast<int>(i))] = "-1";
-  }
+  ForEachLookKey([&](int n) { return static_cast<int>(db.List(n).size()); },
+                 [&](int category, int position, const std::string& fallback) {
+                   look[LookKey(kPrefix, category, position)] = fallback;
+                 });
   auto wear = [&](int category) {
     std::string v = pickOwned(db, category, random);
     if (!v.empty()) look[LookKey(kPrefix, category)] = v;

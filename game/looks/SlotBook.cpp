@@ -48,27 +48,16 @@ int SlotBook::UnlockLowest() {
 }
 
 void SlotBook::CopyLook(const std::string& from, const std::string& to) const {
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    const std::string def(Category(n)->fallback);
-    if (isMulti(n)) {
-      for (int i = 0; i < acc_[static_cast<size_t>(n)]; ++i)
-        eng::Prefs::SetString(LookKey(to, n, i), eng::Prefs::GetString(LookKey(from, n, i), def));
-    } else {
-      eng::Prefs::SetString(LookKey(to, n), eng::Prefs::GetString(LookKey(from, n), def));
-    }
-  }
+  ForEachLookKey(accessoryCount(), [&](int category, int position, const std::string& fallback) {
+    eng::Prefs::SetString(LookKey(to, category, position), eng::Prefs::GetString(LookKey(from, category, position), fallback));
+  });
   eng::Prefs::Save();
 }
 
 void SlotBook::ResetLook(const std::string& prefix) const {
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    const std::string def(Category(n)->fallback);
-    if (isMulti(n)) {
-      for (int i = 0; i < acc_[static_cast<size_t>(n)]; ++i) eng::Prefs::SetString(LookKey(prefix, n, i), def);
-    } else {
-      eng::Prefs::SetString(LookKey(prefix, n), def);
-    }
-  }
+  ForEachLookKey(accessoryCount(), [&](int category, int position, const std::string& fallback) {
+    eng::Prefs::SetString(LookKey(prefix, category, position), fallback);
+  });
   eng::Prefs::Save();
   if (eng::Prefs::GetString("currentSlot", "-1") == prefix) {
     eng::Prefs::SetString("currentSlot", "Temp");

@@ -6,6 +6,7 @@
 // item; `accessoryCounts` says how many items each of those groups lists.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -51,6 +52,9 @@ class SlotBook {
  private:
   int count_;
   std::filesystem::path folder_;
+  std::function<int(int)> accessoryCount() const {
+    return [this](int n) { return acc_[static_cast<size_t>(n)]; };
+  }
   AccessoryCounts acc_;
 };
 
