@@ -70,14 +70,14 @@ void CatalogueFilter::SetFilter(int kind) {
   Apply();
 }
 
-// The pages are built (and rebuilt after an unlock) by the catalogue: follow them. The checks
-// are two comparisons a frame; the pages are walked only when the catalogue says they changed.
+// The pages are built (and rebuilt after an unlock) by the catalogue: follow them, and the
+// stored language (screens set it as they start). Two comparisons a frame; the pages are walked
+// only when the catalogue says they changed.
 void CatalogueFilter::LateUpdate() {
   const std::string code = CanonicalLanguage(eng::Prefs::GetString("Language", "en"));
   if (code != labelsIn_) showLabels(code);
   ClothesDB* db = ClothesDB::registered();
-  if (db && db->pagesVersion() != appliedVersion_ && signature() != applied_) Apply();
-  if (db) appliedVersion_ = db->pagesVersion();
+  if (db && db->pagesVersion() != appliedVersion_) Apply();
 }
 
 void CatalogueFilter::showLabels(const std::string& code) {
@@ -88,30 +88,10 @@ void CatalogueFilter::showLabels(const std::string& code) {
     if (chipLabels[i]) chipLabels[i]->text = words[i];
 }
 
-// Per page: its buttons (live ones) and its owned items.
-std::vector<int> CatalogueFilter::signature() const {
-  std::vector<int> s;
-  ClothesDB* db = ClothesDB::registered();
-  if (!db) return s;
-  s.push_back(static_cast<int>(kind_));
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    const size_t i = static_cast<size_t>(n - 1);
-    eng::GameObject* grid = i < db->itemsGridObject.size() ? db->itemsGridObject[i].get() : nullptr;
-    int buttons = 0;
-    if (grid)
-      for (size_t c = 0; c < grid->childCount(); ++c)
-        if (!grid->child(c)->isPendingDestroy() && grid->child(c)->GetComponent<Item2>()) ++buttons;
-    s.push_back(buttons);
-    s.push_back(CountMatching(db->List(n), CatalogueFilterKind::Owned));
-  }
-  return s;
-}
-
 void CatalogueFilter::Apply() {
   ClothesDB* db = ClothesDB::registered();
   if (!db) return;
-  applied_ = signature();
-  if (db) appliedVersion_ = db->pagesVersion();
+  appliedVersion_ = db->pagesVersion();
   for (size_t k = 0; k < chips.size(); ++k)
     if (eng::GameObject* chip = chips[k].get())
       if (auto* img = chip->GetComponent<eng::ui::Image>()) {

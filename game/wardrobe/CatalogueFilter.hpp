@@ -43,11 +43,9 @@ class CatalogueFilter : public eng::Behaviour {
 
  private:
   void showLabels(const std::string& code);
-  std::vector<int> signature() const;
 
   CatalogueFilterKind kind_ = CatalogueFilterKind::All;
-  std::vector<int> applied_;  // what the pages held when last applied
-  uint64_t appliedVersion_ = ~uint64_t{0};  // the catalogue's pages version then
+  uint64_t appliedVersion_ = ~uint64_t{0};  // the catalogue's pages version when last applied
   std::string labelsIn_;
 };
 
