@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/backends/headless/MemoryStore.hpp"
@@ -95,6 +96,16 @@ struct BenchGame {
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;
 
+  // Sleeps out the rest of a 60 Hz frame that took `ms`, as a window paces its frames.
+  static void padToFrame(double ms) {
+    if (ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
+  }
+  // A frame, then the rest of its 1/60 s; returns how long the frame took.
+  double paced() {
+    double ms = frame();
+    padToFrame(ms);
+    return ms;
+  }
   // One frame of 1/60 s, presented when drawn; returns how long it took in milliseconds.
   double frame() {
     auto t0 = std::chrono::steady_clock::now();

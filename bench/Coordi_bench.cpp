@@ -8,26 +8,13 @@
 
 #include <chrono>
 #include <thread>
-#include <memory>
 
 #include "bench/RawSdl2Load.hpp"
-#include "engine/backends/desktop/SqliteStore.hpp"
-#include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/Graphics.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/ScreenDrawer.hpp"
-#include "engine/ui/TextSystem.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/dressing/Item.hpp"
 #include "game/dressing/ItemListMng.hpp"
-#include "game/foundation/GameServices.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -55,9 +42,7 @@ struct Room : bench::BenchGame {
     else world.scenes().LoadSceneNow("Coordi");
     double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (int i = 0; i < 600; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      frame();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      double ms = frame();
       if (i == 0) ms += loadMs;
       if (longest && ms > *longest) *longest = ms;
       if (auto* c = game::CoordiManager::instance(); c && c->isLoaded && (!drawn || g.drewThisFrame)) {
@@ -65,8 +50,7 @@ struct Room : bench::BenchGame {
         return c;
       }
       // Frames paced as a window paces them (pictures decode on workers meanwhile).
-      if ((background || g.pictureHoldSeconds > 0) && ms < 16.7)
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
+      if (background || g.pictureHoldSeconds > 0) padToFrame(ms);
     }
     return nullptr;
   }
@@ -139,11 +123,7 @@ void BM_CoordiFrame(benchmark::State& state) {
   }
   eng::Graphics& g = eng::Graphics::of(room.world);
   eng::GameObject* content = room.world.Find("UI/SafeArea/ScrollView/ScrollContent");
-  auto drawFrame = [&] {
-    auto t0 = std::chrono::steady_clock::now();
-    room.frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  };
+  auto drawFrame = [&] { return room.frame(); };
   for (int i = 0; i < 30; ++i) {
     drawFrame();
     raw.frame();
@@ -189,7 +169,7 @@ void BM_RandomLookTap(benchmark::State& state) {
       double ms = rollMs + room.frame();
       longest = std::max(longest, ms);
       for (int i = 0; i < 60 && !g.drewThisFrame; ++i) {
-        if (ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
+        bench::BenchGame::padToFrame(ms);
         longest = std::max(longest, ms = room.frame());
       }
     }

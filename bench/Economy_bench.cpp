@@ -6,25 +6,11 @@
 
 #include "bench/BenchGame.hpp"
 
-#include <memory>
-
-#include "engine/backends/desktop/SqliteStore.hpp"
-#include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/Graphics.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/ScreenDrawer.hpp"
-#include "engine/ui/TextSystem.hpp"
 #include "game/economy/DrawDay.hpp"
 #include "game/economy/DrawManager.hpp"
 #include "game/economy/DrawTable.hpp"
 #include "game/economy/ShopManager.hpp"
-#include "game/foundation/GameServices.hpp"
 #include "game/foundation/Util.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace {
 

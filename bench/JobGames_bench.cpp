@@ -5,23 +5,10 @@
 #include "bench/BenchGame.hpp"
 
 #include <chrono>
-#include <memory>
 
-#include "engine/backends/desktop/SqliteStore.hpp"
-#include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/Graphics.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/ScreenDrawer.hpp"
-#include "engine/ui/TextSystem.hpp"
 #include "game/minigames/MemoryController.hpp"
 #include "game/minigames/TOKGameController.hpp"
-#include "game/foundation/GameServices.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -33,9 +20,7 @@ struct Screen : bench::BenchGame {
   bool enter(const char* scene, double* longest) {
     world.scenes().LoadSceneNow(scene);
     for (int i = 0; i < 3; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      frame();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      double ms = frame();
       if (ms > *longest) *longest = ms;
     }
     return world.scenes().activeSceneName() == scene;

@@ -7,25 +7,12 @@
 #include "bench/BenchGame.hpp"
 
 #include <chrono>
-#include <memory>
 
 #include "engine/backends/desktop/FolderGallery.hpp"
-#include "engine/backends/desktop/SqliteStore.hpp"
-#include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/Graphics.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/ScreenDrawer.hpp"
-#include "engine/ui/TextSystem.hpp"
 #include "game/dressing/CoordiManager.hpp"
-#include "game/foundation/GameServices.hpp"
 #include "game/looks/Capture.hpp"
 #include "game/looks/ListManager.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace {
 

@@ -29,11 +29,6 @@ struct Entry : bench::BenchGame {
   void settle() {
     for (int i = 0; i < 60; ++i) frame();
   }
-  double paced() {
-    double ms = frame();
-    if (ms < 16.7) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>((16.7 - ms) * 1000)));
-    return ms;
-  }
   // False when the screen did not come up within two seconds.
   bool enter(const char* scene, double& longest, double& shownMs, uint64_t& held) {
     eng::Graphics& g = eng::Graphics::of(world);

@@ -8,22 +8,9 @@
 #include "bench/BenchGame.hpp"
 
 #include <chrono>
-#include <memory>
 
-#include "engine/backends/headless/MemoryStore.hpp"
-#include "engine/backends/headless/TestHost.hpp"
-#include "engine/backends/sdl2/SdlBackend.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/Graphics.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/ScreenDrawer.hpp"
-#include "engine/ui/TextSystem.hpp"
-#include "game/foundation/GameServices.hpp"
 #include "game/hub/StoryManager.hpp"
 #include "game/minigames/GameController.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -94,11 +81,7 @@ void BM_EnterFeedAllPosts(benchmark::State& state) {
     }
     state.PauseTiming();
     // The post pictures are drawn one a frame after that: the longest of those frames.
-    for (int i = 0; i < 16; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      g.frame();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (int i = 0; i < 16; ++i) longest = std::max(longest, g.frame());
     g.leave();
     state.ResumeTiming();
   }

@@ -10,8 +10,8 @@
 namespace test_support {
 
 struct GameWorld {
+  eng::MemoryStore store;  // outlives the world, whose objects may save on the way out
   eng::World world;
-  eng::MemoryStore store;
   std::shared_ptr<eng::Host> hostPtr;
   eng::TestHost* host;
 

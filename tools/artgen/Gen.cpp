@@ -18,7 +18,8 @@ namespace {
 struct Trim {
   int x0, y0, x1, y1;
 };
-Trim alphaBox(cairo_surface_t* s) {
+// The box around the pixels of at least `minAlpha`.
+Trim alphaBox(cairo_surface_t* s, uint32_t minAlpha = 1) {
   cairo_surface_flush(s);
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -28,13 +29,13 @@ Trim alphaBox(cairo_surface_t* s) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(d + yy * stride);
     int first = -1, last = -1;
     for (int xx = 0; xx < w; ++xx)
-      if (row[xx] >> 24) {
+      if ((row[xx] >> 24) >= minAlpha) {
         first = xx;
         break;
       }
     if (first < 0) continue;
     for (int xx = w - 1; xx >= first; --xx)
-      if (row[xx] >> 24) {
+      if ((row[xx] >> 24) >= minAlpha) {
         last = xx;
         break;
       }
@@ -48,16 +49,9 @@ Trim alphaBox(cairo_surface_t* s) {
 
 // Share of the square that the box around the picture's (at least half) opaque pixels covers.
 double opaqueShare(cairo_surface_t* s) {
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* d = cairo_image_surface_get_data(s);
-  int x0 = w, y0 = h, x1 = 0, y1 = 0;
-  for (int yy = 0; yy < h; ++yy) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(d + yy * stride);
-    for (int xx = 0; xx < w; ++xx)
-      if ((row[xx] >> 24) >= 128) x0 = std::min(x0, xx), x1 = std::max(x1, xx + 1), y0 = std::min(y0, yy), y1 = std::max(y1, yy + 1);
-  }
-  return x1 > x0 ? double(x1 - x0) * (y1 - y0) / (double(w) * h) : 0.0;
+  const Trim t = alphaBox(s, 128);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  return t.x1 > t.x0 ? double(t.x1 - t.x0) * (t.y1 - t.y0) / (double(w) * h) : 0.0;
 }
 
 cairo_surface_t* crop(cairo_surface_t* s, int x0, int y0, int w, int h) {

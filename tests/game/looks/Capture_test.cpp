@@ -12,7 +12,6 @@
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/dressing/CoordiManager.hpp"
-#include "support/LogCapture.hpp"
 #include "support/LooksWorld.hpp"
 
 using test_support::LooksWorld;

@@ -17,7 +17,6 @@ namespace {
 const std::string kSlot = "Canvas/SafeArea/Body/Grid/Slot";
 
 struct Slots : LooksWorld {
-  using LooksWorld::LooksWorld;
   game::ListManager* slots = nullptr;
   Slots(bool realGallery = true) : LooksWorld({}, realGallery) {
     store.SetInt("CharSlot0", 1);  // the title opens slot 0 at every start
