@@ -8,6 +8,7 @@
 #include <ctime>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/backends/desktop/internal/StoreRecovery.hpp"
 #include "engine/backends/desktop/internal/WalCheckpointer.hpp"
@@ -99,6 +100,9 @@ struct SqliteStore::Impl {
   std::optional<std::string> notice;
   std::optional<fs::path> setAside;
   size_t recovered = 0;
+  // Read back from the file set aside, kept until a fresh file has taken them (it may fail to
+  // open at first and be retried at the next save).
+  std::vector<internal::StoreRow> recoveredRows;
   std::string openError;  // why the file is not open, for the save failure line
   // Set when the file was opened after the start: its values then replace those written in
   // the meantime, which were written without knowing them (a first start's grant, say).
@@ -140,11 +144,10 @@ void SqliteStore::Impl::Open(bool logFailure) {
   std::string why;
   recoverable = true;
   Opened result = TryOpen(why);
-  std::vector<internal::StoreRow> rows;
   if (result == Opened::Invalid) {
     Close();
     if (SetAside(why)) {
-      if (recoverable) rows = internal::RecoverRows(*setAside);
+      if (recoverable) recoveredRows = internal::RecoverRows(*setAside);
       why.clear();
       result = TryOpen(why);
       // A fresh file that still fails is not the old file's fault: leave it for a retry.
@@ -157,7 +160,7 @@ void SqliteStore::Impl::Open(bool logFailure) {
   if (result == Opened::Yes) {
     openError.clear();
     fileWins = false;
-    if (setAside) AdoptRecovered(std::move(rows));
+    if (setAside) AdoptRecovered(std::exchange(recoveredRows, {}));
     return;
   }
   Close();
