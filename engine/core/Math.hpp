@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the whole engine.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -50,5 +51,13 @@ struct Rect {
   constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding both; a rectangle without width counts as none.
+constexpr Rect Unite(const Rect& a, const Rect& b) {
+  if (a.w <= 0) return b;
+  if (b.w <= 0) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
 
 }  // namespace eng

@@ -67,11 +67,15 @@ std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
       l.second > 60 || l.millisecond < 0)
     return std::nullopt;
   // A day the month has: mktime would quietly turn 2025-02-30 into 2025-03-02.
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (l.year % 4 == 0 && l.year % 100 != 0) || l.year % 400 == 0;
-  const int days = kDays[l.month - 1] + (l.month == 2 && leap ? 1 : 0);
-  if (l.year < 1 || l.day < 1 || l.day > days) return std::nullopt;
+  if (!isCalendarDay(l.year, l.month, l.day)) return std::nullopt;
   return l;
+}
+
+bool WallClock::isCalendarDay(int year, int month, int day) {
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 }  // namespace eng

@@ -32,6 +32,8 @@ class WallClock {
   // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed or
   // when no such day exists (2025-02-30).
   static std::optional<LocalDateTime> parseLocal(std::string_view text);
+  // A day the calendar has (year from 1, month 1-12, leap years counted).
+  static bool isCalendarDay(int year, int month, int day);
 
   // The range a clock can show: 0001-01-01T00:00:00 to 9999-12-31T23:59:59 UTC.
   static constexpr int64_t kMinMicros = -62135596800LL * 1000000;

@@ -1,5 +1,6 @@
 #include "game/economy/DayRule.hpp"
 
+#include "engine/core/WallClock.hpp"
 #include "game/foundation/DayStamp.hpp"
 
 namespace game {
@@ -7,12 +8,7 @@ namespace game {
 bool IsCalendarStamp(const std::string& stamp) {
   const int32_t day = StampDay(stamp);
   if (day == 0) return false;
-  const int year = day / 10000, month = day / 100 % 100, date = day % 100;
-  if (year < 1 || month < 1 || month > 12 || date < 1) return false;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (date > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return !(month == 2 && date == 29 && !leap);
+  return eng::WallClock::isCalendarDay(day / 10000, day / 100 % 100, day % 100);
 }
 
 DayOrder CompareDay(const std::string& stored, const std::string& today) {

@@ -214,12 +214,7 @@ void GameController::buildPoints() {
     eng::Rect area;
     if (p <= static_cast<int>(info_->differences.size())) {
       const StageDifference& d = info_->differences[static_cast<size_t>(p - 1)];
-      const eng::Rect a = ImageA->ChangedBounds(d), b = ImageB->ChangedBounds(d);
-      area = a.w <= 0 ? b : b.w <= 0 ? a : eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), 0, 0};
-      if (a.w > 0 && b.w > 0) {
-        area.w = std::max(a.x + a.w, b.x + b.w) - area.x;
-        area.h = std::max(a.y + a.h, b.y + b.h) - area.y;
-      }
+      area = eng::Unite(ImageA->ChangedBounds(d), ImageB->ChangedBounds(d));
     }
     areas.push_back(area);
   }

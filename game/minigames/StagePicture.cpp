@@ -21,13 +21,6 @@ bool multiSelect(int category) {
   return info && info->multiSelect;
 }
 
-eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
-  if (a.w <= 0) return b;
-  if (b.w <= 0) return a;
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 }  // namespace
 
 void StagePicture::Describe(eng::TypeBuilder<StagePicture>& t) {
@@ -217,7 +210,7 @@ eng::Rect StagePicture::localBounds(const eng::SpriteRenderer& sr) const {
 
 eng::Rect StagePicture::ChangedBounds(const StageDifference& d) const {
   eng::Rect area;
-  for (const eng::SpriteRenderer* sr : changedRenderers(d)) area = unite(area, localBounds(*sr));
+  for (const eng::SpriteRenderer* sr : changedRenderers(d)) area = eng::Unite(area, localBounds(*sr));
   return area;
 }
 
