@@ -2,26 +2,14 @@
 // taps, checks and takes screenshots; and the exit status of a failing script.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 
+#include "support/RunProgram.hpp"
 #include "support/UiWorld.hpp"
 
 namespace {
 
-int runProgram(const std::string& args, std::string* output = nullptr,
-               const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
-  test::TempFolder out;
-  std::string cmd = "env " + env + " '" + VESTORA_EXE + "' " + args + " > '" + (out / "log").string() + "' 2>&1";
-  int raw = std::system(cmd.c_str());
-  if (output) {
-    std::ifstream in(out / "log");
-    output->assign(std::istreambuf_iterator<char>(in), {});
-  }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using test_support::RunProgram;
 
 // A stage: a tiled background, a character of three layers, a header and a button.
 void writeStage(const std::filesystem::path& content, const std::filesystem::path& generated) {
@@ -68,7 +56,7 @@ expect inactive Character/Hair
 shot after.png
 )");
   std::string log;
-  int status = runProgram("--headless --script '" + (tmp / "stage.script").string() + "' --data-dir '" +
+  int status = RunProgram("--headless --script '" + (tmp / "stage.script").string() + "' --data-dir '" +
                               (tmp / "data").string() + "' --fresh --shots '" + (tmp / "shots").string() + "'",
                           &log);
   ASSERT_EQ(status, 0) << log;
@@ -87,14 +75,14 @@ TEST(Program, AFailingExpectEndsTheRunWithItsLine) {
   writeStage(tmp / "content", tmp / "generated");
   uitest::writeText(tmp / "bad.script", "#! --content-dir content --generated-dir generated --scene Stage\n\nexpect inactive Character/Hair\n");
   std::string log;
-  EXPECT_EQ(runProgram("--headless --script '" + (tmp / "bad.script").string() + "' --data-dir '" + (tmp / "d").string() + "'", &log), 1);
+  EXPECT_EQ(RunProgram("--headless --script '" + (tmp / "bad.script").string() + "' --data-dir '" + (tmp / "d").string() + "'", &log), 1);
   EXPECT_NE(log.find("bad.script:3: expect inactive Character/Hair"), std::string::npos) << log;
-  EXPECT_EQ(runProgram("--headless --scene Nowhere --content-dir '" + (tmp / "content").string() + "' --data-dir '" +
+  EXPECT_EQ(RunProgram("--headless --scene Nowhere --content-dir '" + (tmp / "content").string() + "' --data-dir '" +
                            (tmp / "d").string() + "'",
                        &log),
             1);
   EXPECT_NE(log.find("Nowhere"), std::string::npos) << log;
-  EXPECT_EQ(runProgram("--frobnicate", &log), 2);
+  EXPECT_EQ(RunProgram("--frobnicate", &log), 2);
   EXPECT_NE(log.find("not expected: --frobnicate"), std::string::npos);
 }
 
@@ -108,11 +96,11 @@ TEST(Program, WithoutADisplayAWindowStopsAndSaysWhatToDo) {
   for (const char* env : envs) {
     SCOPED_TRACE(env);
     std::string log;
-    EXPECT_EQ(runProgram("--data-dir '" + (tmp / "data").string() + "'", &log, env), 1);
+    EXPECT_EQ(RunProgram("--data-dir '" + (tmp / "data").string() + "'", &log, env), 1);
     EXPECT_EQ(log.rfind("vestora: no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY\n", 0), 0u) << log;
     EXPECT_FALSE(std::filesystem::exists(tmp / "data")) << "it stops before it touches anything";
   }
-  EXPECT_EQ(runProgram("--headless --scene Home --data-dir '" + (tmp / "data").string() + "'", nullptr,
+  EXPECT_EQ(RunProgram("--headless --scene Home --data-dir '" + (tmp / "data").string() + "'", nullptr,
                        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"),
             0)
       << "headless needs no display";
@@ -140,7 +128,7 @@ TEST(Program, EveryCommandLineMistakeGetsItsReasonAndTheUsage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     std::string log;
-    EXPECT_EQ(runProgram("--data-dir '" + (tmp / "d").string() + "' " + c.args, &log), 2);
+    EXPECT_EQ(RunProgram("--data-dir '" + (tmp / "d").string() + "' " + c.args, &log), 2);
     EXPECT_EQ(log.rfind("vestora: ", 0), 0u) << log;
     EXPECT_NE(log.find(std::string(c.reason) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\nusage: vestora [FLAGS]"), std::string::npos) << log;
@@ -149,13 +137,13 @@ TEST(Program, EveryCommandLineMistakeGetsItsReasonAndTheUsage) {
   EXPECT_FALSE(std::filesystem::exists(tmp / "d")) << "a mistake touches no data";
 
   std::string help;
-  ASSERT_EQ(runProgram("--help", &help), 0);
+  ASSERT_EQ(RunProgram("--help", &help), 0);
   for (const char* flag : {"--headless", "--script", "--data-dir", "--content-dir", "--now", "--device", "--lang",
                            "--offline", "--ads", "--version", "prefs", "list", "get", "set", "export", "import"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag << " is not in --help:\n" << help;
-  ASSERT_EQ(runProgram("prefs export --help", &help), 0);
+  ASSERT_EQ(RunProgram("prefs export --help", &help), 0);
   EXPECT_NE(help.find("--allow-empty"), std::string::npos) << help;
   std::string version;
-  ASSERT_EQ(runProgram("--version", &version), 0);
+  ASSERT_EQ(RunProgram("--version", &version), 0);
   EXPECT_EQ(version.rfind("vestora ", 0), 0u) << version;
 }

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +9,7 @@
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "game/hub/GameManager.hpp"
+#include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -181,13 +179,12 @@ TEST(TitleMenu, ADamagedStoreStillStartsTheGameWithItsValues) {
                                      "tap Canvas/SafeArea/StartButton\n"
                                      "wait 3\n"
                                      "expect scene Home\n";
-  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + VESTORA_EXE +
-                          "' --headless --online --scene Intro --data-dir '" + (dir / "data").string() + "' --script '" +
-                          (dir / "t.script").string() + "' > '" + (dir / "log").string() + "' 2>&1";
-  int raw = std::system(cmd.c_str());
-  std::stringstream log;
-  log << std::ifstream(dir / "log").rdbuf();
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << log.str();
+  std::string log;
+  ASSERT_EQ(test_support::RunProgram("--headless --online --scene Intro --data-dir '" + (dir / "data").string() + "' --script '" +
+                                         (dir / "t.script").string() + "'",
+                                     &log),
+            0)
+      << log;
   eng::SqliteStore after(file);
   EXPECT_EQ(after.GetInt("CoinAmount"), 123456);
   EXPECT_EQ(after.GetString("Temp_Hair"), "105_2");
