@@ -116,31 +116,18 @@ void BM_WearTap(benchmark::State& state) {
 void BM_CoordiFrame(benchmark::State& state) {
   Room room(true);
   game::CoordiManager* coordi = bench::headlessBackend() ? room.enter() : nullptr;
-  static bench_support::RawSdl2Load raw;
-  if (!coordi || !raw.ok()) {
-    state.SkipWithError("the room or the plain SDL2 load could not be drawn");
+  if (!coordi) {
+    state.SkipWithError("the room could not be drawn");
     return;
   }
   eng::Graphics& g = eng::Graphics::of(room.world);
   eng::GameObject* content = room.world.Find("UI/SafeArea/ScrollView/ScrollContent");
-  auto drawFrame = [&] { return room.frame(); };
-  for (int i = 0; i < 30; ++i) {
-    drawFrame();
-    raw.frame();
-  }
-  std::vector<double> ms, rawMs;
-  int n = 0;
-  for (auto _ : state) {
+  for (int i = 0; i < 30; ++i) room.frame();
+  bench_support::RunBesideRaw(state, [&](int n) {
     if (state.range(0) == 0) g.forceRedraw = true;
     else if (content) content->rect.anchoredPosition.y = static_cast<float>(200 + (n % 40) * 6);
-    ++n;
-    ms.push_back(drawFrame());
-    rawMs.push_back(raw.frame());
-  }
-  double m = bench_support::median(ms), r = bench_support::median(rawMs);
-  state.counters["median_ms"] = m;
-  state.counters["raw_median_ms"] = r;
-  state.counters["ratio"] = r > 0 ? m / r : 0;
+    return room.frame();
+  });
 }
 BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -4,6 +4,7 @@
 // engine in the same run, so the figures are ratios that hold on a busy machine.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,36 @@ inline double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The one plain SDL2 load of the program (its window is made once).
+inline RawSdl2Load& SharedRaw() {
+  static RawSdl2Load raw;
+  return raw;
+}
+
+// Each iteration times engineFrame(n) (a frame in milliseconds) and the plain SDL2 frame after
+// it; counters median_ms, raw_median_ms and ratio = median_ms / raw_median_ms. False (the
+// benchmark skipped) when the plain load cannot be drawn.
+template <class EngineFrame>
+bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame) {
+  RawSdl2Load& raw = SharedRaw();
+  if (!raw.ok()) {
+    state.SkipWithError("the plain SDL2 load could not be built");
+    return false;
+  }
+  for (int i = 0; i < 30; ++i) raw.frame();
+  std::vector<double> ms, rawMs;
+  int n = 0;
+  for (auto _ : state) {
+    ms.push_back(engineFrame(n++));
+    rawMs.push_back(raw.frame());
+  }
+  double m = median(ms), r = median(rawMs);
+  state.counters["median_ms"] = m;
+  state.counters["raw_median_ms"] = r;
+  state.counters["ratio"] = r > 0 ? m / r : 0;
+  return true;
 }
 
 }  // namespace bench_support

@@ -31,11 +31,6 @@ using namespace eng;
 using bench_support::backend;
 using bench_support::codec;
 
-bench_support::RawSdl2Load& raw() {
-  static bench_support::RawSdl2Load r;
-  return r;
-}
-
 std::string num(float v) { return std::to_string(v); }
 
 // A top-left placed UI rectangle in screen pixels (the canvas is 540 x 960 at scale 1).
@@ -140,24 +135,12 @@ struct Load {
 template <class Change>
 void sideBySide(benchmark::State& state, Change change) {
   Load load;
-  if (!raw().ok()) {
-    state.SkipWithError("the plain SDL2 load could not be built");
+  if (!bench_support::RunBesideRaw(state, [&](int n) {
+        change(load, n);
+        return load.frame();
+      }))
     return;
-  }
-  for (int i = 0; i < 30; ++i) raw().frame();
-  std::vector<double> ms, rawMs;
-  int n = 0;
-  for (auto _ : state) {
-    change(load, n++);
-    ms.push_back(load.frame());
-    rawMs.push_back(raw().frame());
-  }
-  double m = bench_support::median(ms), r = bench_support::median(rawMs);
-  state.counters["median_ms"] = m;
-  state.counters["raw_median_ms"] = r;
-  state.counters["ratio"] = r > 0 ? m / r : 0;
-  Graphics& g = Graphics::of(*load.world);
-  state.counters["partial"] = static_cast<double>(g.framesPartial);
+  state.counters["partial"] = static_cast<double>(Graphics::of(*load.world).framesPartial);
 }
 
 void BM_SyntheticFullRedraw(benchmark::State& state) {
