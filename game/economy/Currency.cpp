@@ -1,6 +1,7 @@
 #include "game/economy/Currency.hpp"
 
 #include "game/foundation/Util.hpp"
+#include "game/foundation/Widgets.hpp"
 
 namespace game {
 
@@ -36,6 +37,10 @@ int TakeFrom(Util& util, Currency c, int amount) {
 
 std::string FormatBalance(Currency c, int balance) {
   return c == Currency::Coin || c == Currency::Jewel ? Util::convertNumber(balance) : Util::convertNumberShort(balance);
+}
+
+void ShowBalance(const eng::Ref<eng::ui::Text>& label, Util& util, Currency c) {
+  SetText(label, FormatBalance(c, BalanceOf(util, c)));
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 // for nothing, and a price is only taken when the whole of it is there.
 #include <string>
 
+#include "engine/core/Object.hpp"
+#include "engine/ui/Text.hpp"
+
 namespace game {
 
 class Util;
@@ -22,5 +25,7 @@ inline bool CanAfford(int balance, int price) { return price >= 0 && Spendable(b
 
 // The balance label's format: coins and jewels in full, hints and passes short.
 std::string FormatBalance(Currency c, int balance);
+// The balance in its format on the label, when the layout has that label.
+void ShowBalance(const eng::Ref<eng::ui::Text>& label, Util& util, Currency c);
 
 }  // namespace game

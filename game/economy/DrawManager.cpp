@@ -242,10 +242,10 @@ void DrawManager::setLanguage() {
 void DrawManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  SetText(hintAmountLabel, Util::convertNumberShort(util->GetHintInfo()));
-  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  ShowBalance(jewelAmountLabel, *util, Currency::Jewel);
+  ShowBalance(coinAmountLabel, *util, Currency::Coin);
+  ShowBalance(hintAmountLabel, *util, Currency::Hint);
+  ShowBalance(colorPassAmountLabel, *util, Currency::ColorPass);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "game/economy/Currency.hpp"
 #include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
@@ -72,9 +73,9 @@ void Work1Manager::Start() {
 void Work1Manager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  ShowBalance(jewelAmountLabel, *util, Currency::Jewel);
+  ShowBalance(coinAmountLabel, *util, Currency::Coin);
+  ShowBalance(colorPassAmountLabel, *util, Currency::ColorPass);
 }
 
 // ---------------------------------------------------------------- today's counts

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "game/economy/Currency.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
@@ -81,9 +82,9 @@ void WorkManager::Start() {
 void WorkManager::showBalances() {
   Util* util = Util::instance();
   if (!util) return;
-  SetText(jewelAmountLabel, Util::convertNumber(util->GetJewelInfo()));
-  SetText(coinAmountLabel, Util::convertNumber(util->GetCoinInfo()));
-  SetText(colorPassAmountLabel, Util::convertNumberShort(util->GetColorPassInfo()));
+  ShowBalance(jewelAmountLabel, *util, Currency::Jewel);
+  ShowBalance(coinAmountLabel, *util, Currency::Coin);
+  ShowBalance(colorPassAmountLabel, *util, Currency::ColorPass);
 }
 
 // ---------------------------------------------------------------- starting
