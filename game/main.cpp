@@ -18,11 +18,7 @@ int main(int argc, char** argv) {
   eng::AppHooks hooks;
   hooks.commands.push_back(prefs.AsCommand());
   hooks.firstScene = "Splash";  // it holds the process-wide services
-  hooks.openStore = [](const std::filesystem::path& dataDir, std::string&) -> std::unique_ptr<eng::Store> {
-    auto store = std::make_unique<eng::SqliteStore>(eng::StoreFilePath(dataDir));
-    if (store->RecoveryNotice()) eng::log::error("store", *store->RecoveryNotice());
-    return store;
-  };
+  hooks.openStore = [](const std::filesystem::path& dataDir, std::string&) { return eng::OpenProgressStore(dataDir); };
   hooks.registerServices = [](eng::AppContext& ctx) {
     // The splash scene holds the process-wide services; a start in another scene gets them here.
     if (!ctx.options.scene.empty() && ctx.options.scene != "Splash") game::GameServices::Start(ctx.world);

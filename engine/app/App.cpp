@@ -12,6 +12,7 @@
 #include "engine/app/ScriptDriver.hpp"
 #include "engine/app/internal/VolatileStore.hpp"
 #include "engine/backends/desktop/DesktopHost.hpp"
+#include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/backends/sdl2/SdlBackend.hpp"
 #include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
@@ -23,6 +24,14 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/backends/web/WebHost.hpp"
+#include "engine/backends/web/WebPage.hpp"
+#include "engine/backends/web/WebStore.hpp"
+#endif
 
 namespace eng {
 
@@ -129,17 +138,333 @@ ContentPlaces PlaceContent(const AppOptions& opt) {
 
 }  // namespace
 
-int RunApp(int argc, char** argv, const AppHooks& hooks) {
-  const auto started = std::chrono::steady_clock::now();
-  ShareOneHeap();
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kOnPage = true;   // a browser page: its frames come from the browser
+constexpr bool kThreads = false;  // and it has no threads
+#else
+constexpr bool kOnPage = false;
+constexpr bool kThreads = true;
+#endif
+
+std::shared_ptr<Host> CreateHost(const HostOptions& options, const HostPaths& paths, bool headless) {
+#ifdef __EMSCRIPTEN__
+  return createWebHost(options, paths, headless);
+#else
+  return createDesktopHost(options, paths, headless);
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenProgressStore(const std::filesystem::path& dataDir) {
+#ifdef __EMSCRIPTEN__
+  auto store = std::make_unique<WebStore>(StoreFilePath(dataDir));
+  const SqliteStore& file = store->File();
+#else
+  auto store = std::make_unique<SqliteStore>(StoreFilePath(dataDir));
+  const SqliteStore& file = *store;
+#endif
+  if (file.RecoveryNotice()) log::error("store", *file.RecoveryNotice());
+  return store;
+}
+
+namespace {
+
+// One running game: the window, the host, the store and the world, and the loop's turn.
+struct Session {
+  Session(const AppOptions& o, const AppHooks& h, std::chrono::steady_clock::time_point t) : opt(o), hooks(h), started(t) {}
+  ~Session() { finish(); }
+
+  AppOptions opt;
+  AppHooks hooks;  // a copy: a browser's loop outlives the call that started it
+  std::chrono::steady_clock::time_point started;
+  std::unique_ptr<Backend> backend;
+  std::shared_ptr<Host> host;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<World> world;
+  std::unique_ptr<ScriptDriver> driver;
+  Graphics* g = nullptr;
+  std::chrono::steady_clock::time_point last;
   bool firstShown = false;
-  // The cold start's figure: from here to the first frame on the screen.
-  auto noteFirstFrame = [&] {
+  bool finished = false;
+  int status = 0;
+  int releaseBack = 0;  // frames until a page's back press is let go
+
+  static constexpr double kStep = 1.0 / 60.0;
+
+  // The cold start's figure: from the start to the first frame on the screen.
+  void noteFirstFrame() {
     if (firstShown) return;
     firstShown = true;
     log::info("app", "first frame drawn ",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(), " ms after start");
-  };
+  }
+
+  void afterFirstFrame() {
+    if (host->audio) host->audio->holdLoads(false);
+  }
+
+  // Everything up to the first scene; -1 when the loop is to run, else the exit status.
+  int start() {
+    std::string error;
+    ContentPlaces places = PlaceContent(opt);
+    if (!LooksLikeContentDir(places.content)) {
+      std::fprintf(stderr,
+                   "vestora: no game content in %s (it has no scenes/ folder): the program reads it from "
+                   "../share/vestora beside itself; name another folder with --content-dir DIR\n",
+                   places.content.c_str());
+      return 1;
+    }
+
+    // The display first: without one the program stops before it touches anything.
+    backend = createSdlBackend();
+    BackendConfig config;
+    config.headless = opt.headless && !kOnPage;
+    config.software = opt.headless;  // a page's scripted run draws as the headless program does
+    config.browserPage = kOnPage;
+    config.width = opt.width;
+    config.height = opt.height;
+    config.fitDisplay = !opt.headless && !opt.sizeGiven;
+    config.iconPath = WindowIconFile(places.content).string();
+    if (!backend->init(config, error)) {
+      std::fprintf(stderr, "vestora: %s\n", error.c_str());
+      return 1;
+    }
+
+    std::filesystem::path dataDir = ResolveDataDir(std::filesystem::path(opt.dataDir), error);
+    if (dataDir.empty() || !PrepareDataDir(dataDir, opt.fresh, error)) {
+      std::fprintf(stderr, "vestora: %s\n", error.c_str());
+      return 1;
+    }
+
+    HostPaths paths;
+    paths.dataDir = dataDir;
+    paths.servicesFile = places.services;
+    paths.soundDir = places.sounds;
+    host = CreateHost(opt.host, paths, opt.headless);
+    setBackendDevice(*backend, host->device.get());
+
+    world = std::make_unique<World>();
+    world->contentDir = places.content;
+    world->generatedDir = places.generated;
+    if (!opt.now.empty()) {
+      world->setWallClock(std::make_unique<FakeClock>(WallClock::fromLocal(*WallClock::parseLocal(opt.now))));
+    } else if (opt.headless) {
+      // Headless clocks move with the frames, so a script's timings hold on any machine.
+      world->setWallClock(std::make_unique<FakeClock>(SystemClock().nowMicros()));
+    }
+    uint64_t seed = opt.seed ? *opt.seed
+                    : opt.headless ? 1
+                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    world->random.Seed(seed);
+    if (opt.headless) world->scenes().prepareTasksPerFrame = 8;  // loads take the same frames everywhere
+
+    g = &Graphics::of(*world);
+    g->sprites.root = world->generatedDir / "sprites";
+    g->renderer = &backend->renderer();
+    g->codec = host->images.get();
+    // A window keeps its last frame while a new screen's pictures decode (a frame is never long
+    // on the way into a screen); headless frames wait for them, so scripts see the same frames.
+    if (!opt.headless) g->pictureHoldSeconds = 0.3;
+    if (!kThreads) {
+      // No workers on a page: this thread decodes between frames, a slice of each.
+      g->decodeThreads = 0;
+      g->frameDecodeSeconds = 0.006;
+    }
+    InstallInput(*world);
+    ui::InstallEventSystem(*world);
+    ui::InstallScreenDrawer(*world);
+
+    if (hooks.openStore) {
+      store = hooks.openStore(dataDir, error);
+      if (!store) {
+        std::fprintf(stderr, "vestora: %s\n", error.c_str());
+        return 1;
+      }
+    } else {
+      log::warn("app", "no store: progress is kept in memory only");
+      store = std::make_unique<VolatileStore>();
+    }
+    world->store = store.get();
+    AppRuntime& rt = AppRuntime::of(*world);
+    world->setModule<Host>(host);  // game code reaches the host with world.findModule<Host>()
+    rt.options = &opt;
+    rt.dataDir = dataDir;
+
+    backend->newFrame(*world);
+    // The music is read after the first frame is on the screen, not before it.
+    if (host->audio) host->audio->holdLoads(true);
+    AppContext ctx{*world, *host, opt, dataDir};
+    if (hooks.registerServices) hooks.registerServices(ctx);
+    std::string first = opt.scene.empty() ? hooks.firstScene : opt.scene;
+    if (!world->scenes().LoadSceneNow(first)) {
+      std::fprintf(stderr, "vestora: the scene '%s' could not be loaded (%s)\n", first.c_str(),
+                   world->scenes().scenePath(first).string().c_str());
+      return 1;
+    }
+
+    if (opt.headless) {
+      headlessFrame();  // the scene's first frame (its Start steps) before the script looks at it
+      ScriptDriver::Env env;
+      env.world = world.get();
+      env.frame = [this] { headlessFrame(); };
+      env.codec = host->images.get();
+      env.shotsDir = opt.shotsDir;
+      driver = std::make_unique<ScriptDriver>(env);
+      if (!opt.script.empty()) {
+        if (!driver->load(opt.script, error)) {
+          std::fprintf(stderr, "vestora: %s\n", error.c_str());
+          return 2;
+        }
+      } else {
+        // No script: a second of the scene, and its picture when asked for.
+        driver->setText("wait 1\nshot final.png\n", "(no script)");
+      }
+    }
+    last = std::chrono::steady_clock::now();
+    return -1;
+  }
+
+  void headlessFrame() {
+    backend->pollEvents(*world);
+    backend->newFrame(*world);
+    host->update(static_cast<float>(kStep));
+    world->Frame(kStep);
+    if (g->drewThisFrame) {
+      backend->present();
+      noteFirstFrame();
+    }
+    afterFirstFrame();
+  }
+
+  // One turn of the loop: a script's next frame, or a window's frame and its idle wait (a page
+  // waits for the browser's next animation frame instead). False once the game is over.
+  bool turn() {
+    if (finished) return false;
+    if (driver) {
+      int s = driver->step();
+      if (s == ScriptDriver::kRunning) return true;
+      status = s;
+      return false;
+    }
+    backend->pollEvents(*world);
+    if (world->quitRequested()) return false;
+    backend->newFrame(*world);
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    host->update(static_cast<float>(dt));
+    world->Frame(dt);
+    if (g->drewThisFrame) {
+      backend->present();
+      noteFirstFrame();
+    }
+    afterFirstFrame();
+    if (kOnPage) return !world->quitRequested();
+    if (g->drewThisFrame) {
+      if (!backend->vsync()) {
+        auto spent = clock::now() - now;
+        auto budget = std::chrono::microseconds(16667);
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      }
+    } else {
+      // Nothing moved: sleep until an event, briefly while routines, loads or a held
+      // pointer may change the screen soon.
+      bool busy = world->runningRoutines() > 0 || world->pendingInvokes() > 0 || world->scenes().isLoading() ||
+                  g->holding || InputState::of(*world).primaryHeld();
+      backend->waitEvents(busy ? 16 : 100);
+    }
+    return !world->quitRequested();
+  }
+
+  // The quit steps and the last save; the program's exit status.
+  int finish() {
+    if (finished) return status;
+    finished = true;
+    driver.reset();
+    if (world) {
+      world->SendApplicationQuit();
+      if (world->store) world->store->Save();
+      world.reset();
+    }
+    host.reset();
+    if (backend) backend->shutdown();
+    return status;
+  }
+};
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+Session* running = nullptr;
+
+// One animation frame of the browser: a window's frame, or as many of a script's fixed steps as
+// fit in most of a display frame (a scripted run plays faster than real time, as headless).
+void PageFrame() {
+  Session* s = running;
+  if (!s) return;
+  bool more = true;
+  if (s->driver) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(12);
+    do more = s->turn();
+    while (more && std::chrono::steady_clock::now() < until);
+  } else {
+    more = s->turn();
+    if (more && s->releaseBack && --s->releaseBack == 0) InputState::of(*s->world).keyUp(Key::Escape);
+  }
+  if (more) return;
+  emscripten_cancel_main_loop();
+  running = nullptr;
+  int status = s->finish();
+  delete s;
+  web::GameOver(status);
+}
+
+}  // namespace
+
+// What the page tells the game (shell/loader.js).
+extern "C" {
+
+// The browser's back button or gesture: the phone's back key.
+EMSCRIPTEN_KEEPALIVE void vestora_back() {
+  if (!running || running->driver || !running->world) return;
+  InputState::of(*running->world).keyDown(Key::Escape);
+  running->releaseBack = 2;  // released after the frame that sees it
+}
+
+// The page was hidden or shown: the app leaves the foreground or comes back, as a phone says it.
+EMSCRIPTEN_KEEPALIVE void vestora_visible(int visible) {
+  if (!running || running->driver || !running->world) return;
+  World& w = *running->world;
+  if (!visible) {
+    InputState::of(w).cancelPointers();
+    w.SendApplicationFocus(false);
+    w.SendApplicationPause(true);
+    if (w.store) w.store->Save();  // a hidden page may never be shown again
+  } else {
+    w.SendApplicationPause(false);
+    w.SendApplicationFocus(true);
+  }
+}
+
+// The page's safe-area insets (notches, rounded corners, the gesture bar) in screen pixels.
+EMSCRIPTEN_KEEPALIVE void vestora_insets(int top, int right, int bottom, int left) {
+  if (!running || !running->host || !running->host->device) return;
+  running->host->device->setInsets({top, right, bottom, left});
+  if (running->world) running->world->markChanged();
+}
+
+}  // extern "C"
+#endif
+
+int RunApp(int argc, char** argv, const AppHooks& hooks) {
+  const auto started = std::chrono::steady_clock::now();
+  ShareOneHeap();
   AppOptions opt;
   std::string error;
   CLI::App cli("Vestora, a dress-up game. Without a command it plays: in a window, or headless with a script.\n"
@@ -198,176 +523,18 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
   log::setEchoInfo(opt.verbose);
 
-  ContentPlaces places = PlaceContent(opt);
-  if (!LooksLikeContentDir(places.content)) {
-    std::fprintf(stderr,
-                 "vestora: no game content in %s (it has no scenes/ folder): the program reads it from "
-                 "../share/vestora beside itself; name another folder with --content-dir DIR\n",
-                 places.content.c_str());
-    return 1;
-  }
-
-  // The display first: without one the program stops before it touches anything.
-  auto backend = createSdlBackend();
-  BackendConfig config;
-  config.headless = opt.headless;
-  config.width = opt.width;
-  config.height = opt.height;
-  config.fitDisplay = !opt.headless && !opt.sizeGiven;
-  config.iconPath = WindowIconFile(places.content).string();
-  if (!backend->init(config, error)) {
-    std::fprintf(stderr, "vestora: %s\n", error.c_str());
-    return 1;
-  }
-
-  std::filesystem::path dataDir =
-      ResolveDataDir(std::filesystem::path(opt.dataDir), error);
-  if (dataDir.empty() || !PrepareDataDir(dataDir, opt.fresh, error)) {
-    std::fprintf(stderr, "vestora: %s\n", error.c_str());
-    return 1;
-  }
-
-  HostPaths paths;
-  paths.dataDir = dataDir;
-  paths.servicesFile = places.services;
-  paths.soundDir = places.sounds;
-  std::shared_ptr<Host> host = createDesktopHost(opt.host, paths, opt.headless);
-  setBackendDevice(*backend, host->device.get());
-
-  std::unique_ptr<Store> store;
-  {
-    auto world = std::make_unique<World>();
-    world->contentDir = places.content;
-    world->generatedDir = places.generated;
-    if (!opt.now.empty()) {
-      world->setWallClock(std::make_unique<FakeClock>(WallClock::fromLocal(*WallClock::parseLocal(opt.now))));
-    } else if (opt.headless) {
-      // Headless clocks move with the frames, so a script's timings hold on any machine.
-      world->setWallClock(std::make_unique<FakeClock>(SystemClock().nowMicros()));
-    }
-    uint64_t seed = opt.seed ? *opt.seed
-                    : opt.headless ? 1
-                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    world->random.Seed(seed);
-    if (opt.headless) world->scenes().prepareTasksPerFrame = 8;  // loads take the same frames everywhere
-
-    Graphics& g = Graphics::of(*world);
-    g.sprites.root = world->generatedDir / "sprites";
-    g.renderer = &backend->renderer();
-    g.codec = host->images.get();
-    // A window keeps its last frame while a new screen's pictures decode (a frame is never long
-    // on the way into a screen); headless frames wait for them, so scripts see the same frames.
-    if (!opt.headless) g.pictureHoldSeconds = 0.3;
-    InstallInput(*world);
-    ui::InstallEventSystem(*world);
-    ui::InstallScreenDrawer(*world);
-
-    if (hooks.openStore) {
-      store = hooks.openStore(dataDir, error);
-      if (!store) {
-        std::fprintf(stderr, "vestora: %s\n", error.c_str());
-        return 1;
-      }
-    } else {
-      log::warn("app", "no store: progress is kept in memory only");
-      store = std::make_unique<VolatileStore>();
-    }
-    world->store = store.get();
-    AppRuntime& rt = AppRuntime::of(*world);
-    world->setModule<Host>(host);  // game code reaches the host with world.findModule<Host>()
-    rt.options = &opt;
-    rt.dataDir = dataDir;
-
-    backend->newFrame(*world);
-    // The music is read after the first frame is on the screen, not before it.
-    if (host->audio) host->audio->holdLoads(true);
-    auto afterFirstFrame = [&] {
-      if (host->audio) host->audio->holdLoads(false);
-    };
-    AppContext ctx{*world, *host, opt, dataDir};
-    if (hooks.registerServices) hooks.registerServices(ctx);
-    std::string first = opt.scene.empty() ? hooks.firstScene : opt.scene;
-    if (!world->scenes().LoadSceneNow(first)) {
-      std::fprintf(stderr, "vestora: the scene '%s' could not be loaded (%s)\n", first.c_str(),
-                   world->scenes().scenePath(first).string().c_str());
-      return 1;
-    }
-
-    int status = 0;
-    constexpr double kStep = 1.0 / 60.0;
-    auto headlessFrame = [&] {
-      backend->pollEvents(*world);
-      backend->newFrame(*world);
-      host->update(static_cast<float>(kStep));
-      world->Frame(kStep);
-      if (g.drewThisFrame) {
-        backend->present();
-        noteFirstFrame();
-      }
-      afterFirstFrame();
-    };
-    if (opt.headless) {
-      headlessFrame();  // the scene's first frame (its Start steps) before the script looks at it
-      ScriptDriver::Env env;
-      env.world = world.get();
-      env.frame = headlessFrame;
-      env.codec = host->images.get();
-      env.shotsDir = opt.shotsDir;
-      ScriptDriver driver(env);
-      if (!opt.script.empty()) {
-        if (!driver.load(opt.script, error)) {
-          std::fprintf(stderr, "vestora: %s\n", error.c_str());
-          return 2;
-        }
-      } else {
-        // No script: a second of the scene, and its picture when asked for.
-        driver.setText("wait 1\nshot final.png\n", "(no script)");
-      }
-      status = driver.run();
-    } else {
-      using clock = std::chrono::steady_clock;
-      auto last = clock::now();
-      while (!world->quitRequested()) {
-        backend->pollEvents(*world);
-        if (world->quitRequested()) break;
-        backend->newFrame(*world);
-        auto now = clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        host->update(static_cast<float>(dt));
-        world->Frame(dt);
-        if (g.drewThisFrame) {
-          backend->present();
-          noteFirstFrame();
-        }
-        afterFirstFrame();
-        if (g.drewThisFrame) {
-          if (!backend->vsync()) {
-            auto spent = clock::now() - now;
-            auto budget = std::chrono::microseconds(16667);
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-          }
-        } else {
-          // Nothing moved: sleep until an event, briefly while routines, loads or a held
-          // pointer may change the screen soon.
-          bool busy = world->runningRoutines() > 0 || world->pendingInvokes() > 0 || world->scenes().isLoading() ||
-                      g.holding || InputState::of(*world).primaryHeld();
-          backend->waitEvents(busy ? 16 : 100);
-        }
-      }
-    }
-    world->SendApplicationQuit();
-    if (world->store) world->store->Save();
-    world.reset();
-    if (status != 0) {
-      host.reset();
-      backend->shutdown();
-      return status;
-    }
-  }
-  host.reset();
-  backend->shutdown();
+  auto session = std::make_unique<Session>(opt, hooks, started);
+  if (int status = session->start(); status >= 0) return status;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; this returns at once and the page lives on.
+  running = session.release();
+  emscripten_set_main_loop(PageFrame, 0, 0);
   return 0;
+#else
+  while (session->turn()) {
+  }
+  return session->finish();
+#endif
 }
 
 }  // namespace eng

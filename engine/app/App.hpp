@@ -82,6 +82,11 @@ struct AppHooks {
   std::vector<Command> commands;
 };
 
+// The store of saved progress in the data folder, as this host keeps it (a SQLite file; on a
+// browser page the same file on the page's persistent storage). Never null: a file that cannot
+// be opened gives a store that says so (Store::Notice) and writes nothing over it.
+std::unique_ptr<Store> OpenProgressStore(const std::filesystem::path& dataDir);
+
 // The whole program; returns the process's exit status.
 int RunApp(int argc, char** argv, const AppHooks& hooks);
 

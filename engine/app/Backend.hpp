@@ -18,6 +18,11 @@ struct BackendConfig {
   // A window of the default size: shrunk to fit the display's usable area (WindowSize.hpp).
   bool fitDisplay = false;
   std::string iconPath;  // a PNG for the window's icon; none when empty or unreadable
+  // The software renderer, as headless draws (a page's scripted run, to match headless pictures).
+  bool software = false;
+  // A browser page's canvas: it fills the page (a 9:16 column on a page wider than that), and
+  // there is no display to look for.
+  bool browserPage = false;
 };
 
 class Backend {

@@ -190,20 +190,17 @@ int ScriptDriver::fail(const Line& line, int status, const std::string& why) {
 }
 
 void ScriptDriver::frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    env_.frame();
-    ++frames_;
-    if (env_.world->quitRequested()) return;
-  }
+  if (n > 0) queued_.push_back({n, {}});
 }
 
-bool ScriptDriver::tapAt(float sx, float sy) {
-  InputState& in = InputState::of(*env_.world);
-  in.pointerDown(0, {sx, sy});
+void ScriptDriver::then(std::function<void()> action) { queued_.push_back({0, std::move(action)}); }
+
+void ScriptDriver::tapAt(float sx, float sy) {
+  World* w = env_.world;
+  InputState::of(*w).pointerDown(0, {sx, sy});
   frames(1);
-  in.pointerUp(0, {sx, sy});
+  then([w, sx, sy] { InputState::of(*w).pointerUp(0, {sx, sy}); });
   frames(1);
-  return true;
 }
 
 bool ScriptDriver::sawLog(const std::string& part) {
@@ -214,15 +211,43 @@ bool ScriptDriver::sawLog(const std::string& part) {
 }
 
 int ScriptDriver::run() {
-  for (const Line& line : lines_) {
-    int status = runLine(line);
-    if (status != 0) return status;
-    if (env_.world->quitRequested()) {
+  int status;
+  while ((status = step()) == kRunning) {
+  }
+  return status;
+}
+
+int ScriptDriver::step() {
+  if (status_ != kRunning) return status_;
+  for (;;) {
+    // What the last line queued comes first: its frames, one per step, and the actions after them.
+    while (queuedAt_ < queued_.size()) {
+      Queued& q = queued_[queuedAt_];
+      if (q.frames > 0) {
+        --q.frames;
+        env_.frame();
+        ++frames_;
+        if (env_.world->quitRequested()) {
+          log::info("script", "the game quit at line ", lines_[nextLine_ - 1].number);
+          return status_ = 0;
+        }
+        return kRunning;
+      }
+      auto action = std::move(q.action);
+      ++queuedAt_;
+      if (action) action();
+      if (status_ != kRunning) return status_;
+    }
+    queued_.clear();
+    queuedAt_ = 0;
+    if (nextLine_ >= lines_.size()) return status_ = 0;
+    const Line& line = lines_[nextLine_++];
+    if (int status = runLine(line); status != 0) return status_ = status;
+    if (queued_.empty() && env_.world->quitRequested()) {
       log::info("script", "the game quit at line ", line.number);
-      return 0;
+      return status_ = 0;
     }
   }
-  return 0;
 }
 
 int ScriptDriver::runLine(const Line& line) {
@@ -287,10 +312,9 @@ int ScriptDriver::runLine(const Line& line) {
   }
   if (cmd == "back") {
     if (t.size() != 1) return fail(line, 2, "usage: back");
-    InputState& in = InputState::of(w);
-    in.keyDown(Key::Escape);
+    InputState::of(w).keyDown(Key::Escape);
     frames(1);
-    in.keyUp(Key::Escape);
+    then([&w] { InputState::of(w).keyUp(Key::Escape); });
     frames(1);
     return 0;
   }
@@ -299,7 +323,9 @@ int ScriptDriver::runLine(const Line& line) {
     std::string name = joinFrom(t, 1);
     w.scenes().LoadScene(name);
     frames(1);
-    if (w.scenes().activeSceneName() != name) return fail(line, 1, "the scene '" + name + "' did not load (see the log)");
+    then([this, &w, line, name] {
+      if (w.scenes().activeSceneName() != name) status_ = fail(line, 1, "the scene '" + name + "' did not load (see the log)");
+    });
     return 0;
   }
   if (cmd == "clock") {

@@ -43,6 +43,11 @@ class ScriptDriver {
   void setText(const std::string& text, const std::string& name);
   // 0: every line passed; 1: an expect failed; 2: a line could not be run.
   int run();
+  // The same, a frame at a time, for a host that gives its frames back between them (a
+  // browser page): runs lines up to the next frame and that frame. kRunning while the script
+  // goes on, else run()'s status.
+  static constexpr int kRunning = -1;
+  int step();
   const std::string& failure() const { return failure_; }
   int framesRun() const { return frames_; }
 
@@ -52,8 +57,10 @@ class ScriptDriver {
     std::string text;
   };
   int runLine(const Line& line);
+  // Frames and what follows them are queued: step() plays them before the next line.
   void frames(int n);
-  bool tapAt(float sx, float sy);
+  void then(std::function<void()> action);
+  void tapAt(float sx, float sy);
   int fail(const Line& line, int status, const std::string& why);
   bool sawLog(const std::string& part);
 
@@ -62,6 +69,14 @@ class ScriptDriver {
   std::vector<Line> lines_;
   std::string failure_;
   int frames_ = 0;
+  size_t nextLine_ = 0;
+  struct Queued {
+    int frames = 0;               // frames to play first...
+    std::function<void()> action;  // ...then this (may be empty)
+  };
+  std::vector<Queued> queued_;  // in order; the front is next
+  size_t queuedAt_ = 0;
+  int status_ = kRunning;
   int sink_ = 0;
   std::mutex logMutex_;
   std::vector<std::string> logLines_;

@@ -40,7 +40,13 @@ ScreenRect Device::safeArea() const {
     int bottom = static_cast<int>(screen_.height * 0.025f + 0.5f);
     r.y = top;
     r.height = std::max(0, screen_.height - top - bottom);
+    return r;
   }
+  const ScreenInsets& in = insets_;
+  r.x = std::clamp(in.left, 0, screen_.width);
+  r.y = std::clamp(in.top, 0, screen_.height);
+  r.width = std::max(0, screen_.width - r.x - std::max(0, in.right));
+  r.height = std::max(0, screen_.height - r.y - std::max(0, in.bottom));
   return r;
 }
 

@@ -23,6 +23,11 @@ struct ScreenRect {
   bool operator==(const ScreenRect&) const = default;
 };
 
+// Pixels lost to cut-outs at each edge of the screen, as the host reports them.
+struct ScreenInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+};
+
 struct ScreenInfo {
   int width = 540;   // the desktop window's default size until the window backend says otherwise
   int height = 960;
@@ -44,13 +49,16 @@ class Device {
   void setScreen(const ScreenInfo& screen) { screen_ = screen; }
   const ScreenInfo& screen() const { return screen_; }
 
-  // The whole screen, less a simulated notch and gesture bar when the profile asks for them.
+  // The whole screen, less the cut-outs the host reports, or a simulated notch and gesture bar
+  // when the profile asks for them.
   ScreenRect safeArea() const;
   void setSimulatedNotch(bool on) { notch_ = on; }
+  void setInsets(const ScreenInsets& insets) { insets_ = insets; }
 
  private:
   ScreenInfo screen_;
   bool notch_ = false;
+  ScreenInsets insets_;
 };
 
 }  // namespace eng

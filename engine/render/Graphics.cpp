@@ -95,6 +95,10 @@ PictureLoader& Graphics::pictureLoader() {
   return *loader_;
 }
 
+void Graphics::decodeQueued() {
+  if (loader_ && frameDecodeSeconds > 0) loader_->runQueued(frameDecodeSeconds);
+}
+
 Graphics& Graphics::of(World& world) {
   Graphics& g = world.module<Graphics>();
   if (g.sprites.root.empty()) g.sprites.root = world.generatedDir / "sprites";

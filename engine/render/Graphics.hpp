@@ -88,6 +88,9 @@ class Graphics {
   // Workers the picture loader starts when first asked (0: a picture decodes on this thread
   // when a frame waits for it).
   int decodeThreads = 2;
+  // With no workers (a browser page has none), the seconds of each frame this thread spends on
+  // the queued pictures whose files are here (0: none until a frame waits for them).
+  double frameDecodeSeconds = 0;
 
   Graphics() = default;
   Graphics(const Graphics&) = delete;
@@ -109,6 +112,8 @@ class Graphics {
   void finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages);
   // The workers that decode a loading scene's pictures off the frame thread.
   PictureLoader& pictureLoader();
+  // Once a frame: queued pictures decoded on this thread for frameDecodeSeconds.
+  void decodeQueued();
 
  private:
   std::unique_ptr<PictureLoader> loader_;

@@ -7,6 +7,7 @@
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/render/internal/PictureLoader.hpp"
@@ -199,10 +200,9 @@ bool SpriteLibrary::decode(TexturePage& page, Renderer& renderer, ImageCodec& co
     if (!page.texture) page.failed = true;
     return page.texture != 0;
   }
-  if (page.pending) {
-    // Asked for on a worker already: wait for it rather than decode twice.
-    FinishPictureJob(*page.pending);
-  }
+  // Asked for on a worker already: wait for it rather than decode twice. A file still on its
+  // way from a web page's server is no failure: it is drawn once it is here.
+  if (page.pending ? !FinishPictureJob(*page.pending) : !ContentReady(page.file)) return false;
   std::string error;
   if (auto job = std::move(page.pending); job && job->result && takePicture(page, renderer, std::move(*job->result))) return true;
   // One read, then the renderer's own decoder into its pixel layout; a renderer without one
@@ -233,7 +233,7 @@ bool SpriteLibrary::finishDecode(TexturePage& page, Renderer& renderer, ImageCod
   if (page.texture || page.failed) return true;
   if (!block && page.pending && !page.pending->done) return false;
   decode(page, renderer, codec);  // waits for a worker's decode still under way
-  return true;
+  return page.texture || page.failed;  // not yet when its file is still being fetched
 }
 
 TextureId SpriteLibrary::texture(const Sprite& sprite, Renderer& renderer, ImageCodec& codec) {

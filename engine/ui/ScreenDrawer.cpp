@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/Memory.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -150,6 +151,7 @@ void InstallScreenDrawer(World& world) {
       return;
     }
     ts.setRenderer(g.renderer);
+    g.decodeQueued();
     // Pictures this frame needs for the first time decode on the workers, all at once; until they
     // are there the screen keeps its last frame (input waits with it), then the frame waits.
     g.beginDeferredDecodes();
@@ -159,8 +161,10 @@ void InstallScreenDrawer(World& world) {
     if (!missing.empty()) {
       double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       if (!g.holding) g.holdStartedAt = now;
-      // Nothing on the screen yet: nothing to keep showing, and this thread helps decode.
-      if (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds) {
+      // Nothing on the screen yet: nothing to keep showing, and this thread helps decode. A
+      // picture whose file is still being fetched (a web page's) cannot be waited for: held.
+      bool fetching = std::any_of(missing.begin(), missing.end(), [](auto& p) { return !ContentReady(p->file); });
+      if (fetching || (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds)) {
         g.holding = true;
         input.held = true;
         ++g.framesHeld;

@@ -38,8 +38,8 @@ bool plainName(const std::string& name) {
 
 class FolderGallery final : public Gallery {
  public:
-  FolderGallery(ImageCodec& codec, fs::path pictures, int quality)
-      : codec_(codec), pictures_(std::move(pictures)), quality_(quality) {}
+  FolderGallery(ImageCodec& codec, fs::path pictures, int quality, std::function<void(const fs::path&)> delivered)
+      : codec_(codec), pictures_(std::move(pictures)), quality_(quality), delivered_(std::move(delivered)) {}
 
   void saveJpeg(const Image& image, const fs::path& file, ExistingFile existing) override { toFile(image, file, existing, false); }
   void savePng(const Image& image, const fs::path& file, ExistingFile existing) override { toFile(image, file, existing, true); }
@@ -68,6 +68,7 @@ class FolderGallery final : public Gallery {
     std::string error;
     const fs::path name = album + "_" + localStamp() + (png ? ".png" : ".jpg");
     if (!write(image, folder / name, ExistingFile::KeepBoth, png, written, error)) return fail(error);
+    if (delivered_) delivered_(written);
     succeed(written, "Saved to " + folder.string());
   }
 
@@ -133,13 +134,15 @@ class FolderGallery final : public Gallery {
   ImageCodec& codec_;
   fs::path pictures_;
   int quality_;
+  std::function<void(const fs::path&)> delivered_;
   fs::path last_;
 };
 
 }  // namespace
 
-std::unique_ptr<Gallery> createFolderGallery(ImageCodec& codec, fs::path picturesDir, int jpegQuality) {
-  return std::make_unique<FolderGallery>(codec, std::move(picturesDir), jpegQuality);
+std::unique_ptr<Gallery> createFolderGallery(ImageCodec& codec, fs::path picturesDir, int jpegQuality,
+                                             std::function<void(const fs::path&)> delivered) {
+  return std::make_unique<FolderGallery>(codec, std::move(picturesDir), jpegQuality, std::move(delivered));
 }
 
 }  // namespace eng

@@ -202,7 +202,11 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   if (!fresh) {
     if (Opened r = LoadAll(why); r != Opened::Yes) return r;
   }
-  {
+  if (!options.wal) {
+    // One thread, and a file system that only ever keeps whole commits (a browser page's): the
+    // rollback journal can stay in memory.
+    Exec("PRAGMA journal_mode=MEMORY");
+  } else {
     Statement wal(db, "PRAGMA journal_mode=WAL");
     rc = wal.prepareResult() == SQLITE_OK ? sqlite3_step(wal.get()) : wal.prepareResult();
     if (rc != SQLITE_ROW) {
@@ -245,6 +249,7 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   }
   // Past a checkpoint that copied everything back, the next commit rewrites the log from its
   // start and cuts the file down to this size.
+  if (!options.wal) return Opened::Yes;
   Exec("PRAGMA journal_size_limit=131072");
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // Our own WAL hook replaces SQLite's automatic checkpoint: commits only tell the worker.

@@ -25,6 +25,9 @@ class SqliteStore final : public Store {
     std::chrono::milliseconds busyTimeout{100};
     // Caps the file at this many pages (zero: no cap); tests use it to fill the "disk".
     uint32_t maxPageCount = 0;
+    // Off: a rollback journal in memory and no checkpoint worker, for a host with one thread
+    // whose file system keeps only whole commits (a browser page).
+    bool wal = true;
   };
 
   // Opens or creates the file (and its folder). A file that is not a valid store is

@@ -25,6 +25,7 @@ class SdlBackend final : public Backend {
 
   bool init(const BackendConfig& config, std::string& error) override {
     headless_ = config.headless;
+    page_ = config.browserPage;
     if (headless_) {
       // The offscreen driver keeps its surface on an EGL texture unless framebuffer
       // acceleration is off; with it off the software renderer draws into plain memory.
@@ -42,7 +43,7 @@ class SdlBackend final : public Backend {
     constexpr const char* kNoDisplay = "no display: use --headless, or set DISPLAY / WAYLAND_DISPLAY";
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     bool noDisplayNamed = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (!headless_ && noDisplayNamed && (!chosen || !*chosen)) {
+    if (!headless_ && !page_ && noDisplayNamed && (!chosen || !*chosen)) {
       error = kNoDisplay;  // before SDL probes its drivers and prints their complaints
       return false;
     }
@@ -68,7 +69,7 @@ class SdlBackend final : public Backend {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    if (headless_) {
+    if (headless_ || config.software) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -78,7 +79,7 @@ class SdlBackend final : public Backend {
       error = std::string("cannot create a renderer: ") + SDL_GetError();
       return false;
     }
-    if (!headless_) {
+    if (!headless_ && !page_) {
       // After the renderer: an OpenGL renderer makes SDL create the X11 window again, and the
       // new one would not carry a minimum set before.
       const WindowSize least = MinimumWindowSize(size);
@@ -247,11 +248,12 @@ class SdlBackend final : public Backend {
     pixelScale_ = ww > 0 ? static_cast<float>(ow) / ww : 1;
     IntRect vp{0, 0, ow, oh};
     if (!headless_) {
-      // The largest 9:16 rectangle in the middle of the drawable area.
+      // The largest 9:16 rectangle in the middle of the drawable area; a page on a phone taller
+      // than that is all game, as the phone's own screen would be.
       if (ow * 16 > oh * 9) {
         vp.h = oh;
         vp.w = oh * 9 / 16;
-      } else {
+      } else if (!page_) {
         vp.w = ow;
         vp.h = ow * 16 / 9;
       }
@@ -269,6 +271,7 @@ class SdlBackend final : public Backend {
   }
 
   bool headless_ = false;
+  bool page_ = false;
   bool started_ = false;
   bool software_ = false;
   bool vsync_ = false;

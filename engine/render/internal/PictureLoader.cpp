@@ -1,5 +1,8 @@
 #include "engine/render/internal/PictureLoader.hpp"
 
+#include <chrono>
+
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/ImageCodec.hpp"
 
 namespace eng {
@@ -13,13 +16,16 @@ void run(PictureJob& job) {
 }
 }  // namespace
 
-void FinishPictureJob(PictureJob& job) {
+bool FinishPictureJob(PictureJob& job) {
+  if (job.done) return true;
+  if (!job.claimed.load() && !ContentReady(job.file)) return false;
   if (!job.claimed.exchange(true)) {
     job.cancelled = false;
     run(job);
-    return;
+    return true;
   }
   job.done.wait(false);
+  return true;
 }
 
 PictureLoader::~PictureLoader() {
@@ -39,12 +45,36 @@ std::shared_ptr<PictureJob> PictureLoader::submit(const std::filesystem::path& f
   job->renderer = &renderer;
   {
     std::lock_guard lock(mutex_);
-    if (workers_.empty())
+    if (workers_.empty() && threads_ > 0)
       for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { work(); });
     queue_.push_back(job);
   }
   wake_.notify_one();
   return job;
+}
+
+void PictureLoader::runQueued(double budgetSeconds) {
+  if (threads_ > 0) return;  // the workers take them
+  std::lock_guard lock(mutex_);
+  using clock = std::chrono::steady_clock;
+  const auto until = clock::now() + std::chrono::duration<double>(budgetSeconds);
+  bool ranOne = false;
+  for (size_t i = 0; i < queue_.size();) {
+    if (ranOne && clock::now() >= until) return;
+    std::shared_ptr<PictureJob> job = queue_[i];
+    if (job->claimed || job->cancelled) {  // done by a frame that needed it at once, or dropped
+      queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!ContentReady(job->file)) {  // still on its way: the ones behind it may be here
+      ++i;
+      continue;
+    }
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+    job->claimed = true;
+    run(*job);
+    ranOne = true;
+  }
 }
 
 void PictureLoader::work() {

@@ -26,8 +26,9 @@ struct PictureJob {
   std::atomic<bool> cancelled{false};
 };
 
-// Runs the job here unless another thread took it, then waits until it is done.
-void FinishPictureJob(PictureJob& job);
+// Runs the job here unless another thread took it, then waits until it is done. False, with the
+// job left as it was, when its file has still to be fetched (nothing to wait for here).
+bool FinishPictureJob(PictureJob& job);
 
 class PictureLoader {
  public:
@@ -37,6 +38,9 @@ class PictureLoader {
   PictureLoader& operator=(const PictureLoader&) = delete;
 
   std::shared_ptr<PictureJob> submit(const std::filesystem::path& file, const Renderer& renderer);
+  // Without worker threads (a browser page), the frame thread decodes the queued jobs whose
+  // files are at hand, oldest first, until `budgetSeconds` are spent (at least one job).
+  void runQueued(double budgetSeconds);
 
  private:
   void work();

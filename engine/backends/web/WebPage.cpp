@@ -1,0 +1,43 @@
+#include "engine/backends/web/WebPage.hpp"
+
+#include <emscripten.h>
+
+#include "engine/core/Log.hpp"
+
+namespace eng::web {
+
+namespace {
+
+EM_JS(void, web_offer_download, (const char* path), {
+  var p = UTF8ToString(path);
+  var bytes = FS.readFile(p);
+  var name = p.substring(p.lastIndexOf("/") + 1);
+  var type = /\.png$/i.test(name) ? "image/png" : "image/jpeg";
+  var blob = new Blob([bytes], {type: type});
+  // The picture lives on in the player's downloads; the page's copy is let go.
+  try { FS.unlink(p); } catch (e) {}
+  if (Module.vestoraDeliver) { Module.vestoraDeliver(blob, name); return; }
+  var url = URL.createObjectURL(blob);
+  var a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+});
+
+EM_JS(void, web_game_over, (int status), {
+  if (Module.vestoraGameOver) Module.vestoraGameOver(status);
+});
+
+}  // namespace
+
+void OfferDownload(const std::filesystem::path& file) {
+  log::info("gallery", "offered ", file.filename().string(), " as a download");
+  web_offer_download(file.c_str());
+}
+
+void GameOver(int status) { web_game_over(status); }
+
+}  // namespace eng::web
