@@ -198,6 +198,9 @@ struct Session {
   void noteFirstFrame() {
     if (firstShown) return;
     firstShown = true;
+#ifdef __EMSCRIPTEN__
+    web::FirstFrame();
+#endif
     log::info("app", "first frame drawn ",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(), " ms after start");
   }

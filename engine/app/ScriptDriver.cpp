@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Numbers.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -73,7 +74,7 @@ std::string joinFrom(const std::vector<std::string>& t, size_t from) {
 bool toDouble(const std::string& s, double& v) {
   if (s.empty()) return false;
   const char* b = s.data() + (s[0] == '+' ? 1 : 0);
-  auto r = std::from_chars(b, s.data() + s.size(), v);
+  auto r = ParseFloating(b, s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 bool toInt(const std::string& s, long long& v) {

@@ -11,7 +11,19 @@
 // A routine runs at once up to its first wait. Every wait is checked from the next frame on.
 // A routine ends when its owner is disabled or destroyed; awaiting another Routine runs it as a
 // child and resumes when the child has finished.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The C++ library of Debian's emscripten has the coroutine types under their draft names only;
+// the compiler itself is the desktop's clang, which finds them there.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

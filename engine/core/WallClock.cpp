@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Numbers.hpp"
+
 namespace eng {
 
 int64_t SystemClock::nowMicros() const {
@@ -85,7 +87,7 @@ namespace eng {
 bool FakeClock::parseJump(std::string_view text, int64_t now, int64_t& target, std::string& error) {
   std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
   double seconds = 0;
-  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  auto r = ParseFloating(digits.data(), digits.data() + digits.size(), seconds);
   if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || !std::isfinite(seconds)) {
     error = "'" + std::string(text) + "' is not a number of seconds";
     return false;

@@ -151,6 +151,7 @@ void InstallScreenDrawer(World& world) {
       return;
     }
     ts.setRenderer(g.renderer);
+    if (ts.refreshFetchedFonts()) g.forceRedraw = true;
     g.decodeQueued();
     // Pictures this frame needs for the first time decode on the workers, all at once; until they
     // are there the screen keeps its last frame (input waits with it), then the frame waits.

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/ui/internal/LineBreaks.hpp"
 
 namespace eng::ui {
@@ -132,6 +133,17 @@ std::vector<Face> TextSystem::stack(const std::string& code) {
 
 TextSystem::~TextSystem() { setRenderer(nullptr); }
 
+bool TextSystem::refreshFetchedFonts() {
+  ContentFiles* remote = RemoteContent();
+  if (fetchingFonts_.empty() || !remote || remote->arrivals() == arrivalsSeen_) return false;
+  arrivalsSeen_ = remote->arrivals();
+  if (std::erase_if(fetchingFonts_, [remote](const std::string& file) { return remote->ready(file); }) == 0) return false;
+  Renderer* r = renderer_;
+  setRenderer(nullptr);  // every font, cached text and coverage, made again with the new face
+  setRenderer(r);
+  return true;
+}
+
 void TextSystem::setRenderer(Renderer* r) {
   if (r == renderer_) return;
   for (auto& [k, c] : cache_) {
@@ -220,6 +232,11 @@ FontId TextSystem::font(Face f, int px, bool bold) {
   if (!locate()) return 0;
   auto key = std::make_tuple(int(f), px, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const FaceFile& wanted = files_[int(f)];
+  if (const std::string& file = bold && !wanted.boldPath.empty() ? wanted.boldPath : wanted.path; !ContentReady(file)) {
+    fetchingFonts_.insert(file);  // drawn without this face until its file is here; nothing is kept
+    return 0;
+  }
   if (f >= Face::CjkJp && !cjkChecked_) {
     cjkChecked_ = true;
       std::array<int, 4> idx = cjkIndices(files_[int(Face::CjkJp)].path);

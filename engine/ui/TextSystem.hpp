@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ class TextSystem {
 
   // Frees cached texts nothing uses; called once a frame.
   void sweep();
+  // Once a frame: a font file that was still being fetched when a text asked for it (a browser
+  // page's CJK faces) has arrived, so every text is set again with it. True when it did.
+  bool refreshFetchedFonts();
   size_t cachedTexts() const { return cache_.size(); }
   uint64_t rasterised() const { return rasterised_; }
 
@@ -127,6 +131,8 @@ class TextSystem {
   std::vector<Face> stack_ = stack("en");
   bool located_ = false, locateOk_ = false;
   bool cjkChecked_ = false;  // the CJK collection's face indices were read
+  std::set<std::string> fetchingFonts_;  // asked for while their files were still on their way
+  uint64_t arrivalsSeen_ = 0;
   std::string error_;
   FaceFile files_[static_cast<int>(Face::Count)];
   std::map<std::tuple<int, int, bool>, FontId> fonts_;

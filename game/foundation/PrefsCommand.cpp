@@ -24,6 +24,7 @@
 
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Numbers.hpp"
 #include "engine/platform/Paths.hpp"
 
 namespace game {
@@ -65,7 +66,7 @@ const char* KindName(ValueKind kind) {
 
 std::string FormatFloat(float f) {
   char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, f);  // shortest text that reads back the same float
+  auto result = eng::ShortestText(buf, buf + sizeof buf, f);  // shortest text that reads back the same float
   return std::string(buf, result.ptr);
 }
 
@@ -122,7 +123,7 @@ std::optional<float> FloatFromText(const std::string& text, std::string& error) 
   const char* first = text.data();
   const char* last = text.data() + text.size();
   double d = 0;
-  auto [ptr, ec] = std::from_chars(first, last, d);
+  auto [ptr, ec] = eng::ParseFloating(first, last, d);
   if (ec == std::errc::result_out_of_range) {
     error = "\"" + text + "\" is outside the range of a 32-bit float";
     return std::nullopt;
@@ -181,7 +182,7 @@ nlohmann::ordered_json FloatToJson(float f) {
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
   std::string shortest = FormatFloat(f);
   double d = 0;
-  std::from_chars(shortest.data(), shortest.data() + shortest.size(), d);
+  eng::ParseFloating(shortest.data(), shortest.data() + shortest.size(), d);
   if (!(std::fabs(d) <= std::numeric_limits<float>::max()) || static_cast<float>(d) != f) d = f;
   return d;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Numbers.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "game/foundation/DayStamp.hpp"
@@ -34,7 +35,7 @@ int PayAndCountPlay(int coins, int job) {
 
 std::string PlainNumber(float value) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  auto r = eng::ShortestText(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 

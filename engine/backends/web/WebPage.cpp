@@ -27,6 +27,10 @@ EM_JS(void, web_offer_download, (const char* path), {
   setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
 });
 
+EM_JS(void, web_first_frame, (), {
+  if (Module.vestoraFirstFrame) Module.vestoraFirstFrame();
+});
+
 EM_JS(void, web_game_over, (int status), {
   if (Module.vestoraGameOver) Module.vestoraGameOver(status);
 });
@@ -37,6 +41,8 @@ void OfferDownload(const std::filesystem::path& file) {
   log::info("gallery", "offered ", file.filename().string(), " as a download");
   web_offer_download(file.c_str());
 }
+
+void FirstFrame() { web_first_frame(); }
 
 void GameOver(int status) { web_game_over(status); }
 

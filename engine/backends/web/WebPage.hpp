@@ -9,6 +9,9 @@ namespace eng::web {
 // and the player's device prefers it).
 void OfferDownload(const std::filesystem::path& file);
 
+// The first frame is on the screen: the page lets its loading line go.
+void FirstFrame();
+
 // The game quit (the exit popup, or a script's end): the page shows it is over.
 void GameOver(int status);
 

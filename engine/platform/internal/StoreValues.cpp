@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/Numbers.hpp"
+
 namespace eng::internal {
 
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return FloatBits(*fa) == FloatBits(std::get<float>(b));
   }
   return a == b;
 }

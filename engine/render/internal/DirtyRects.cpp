@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/Numbers.hpp"
+
 namespace eng::detail {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kCell = 16;          // grid of the merged areas, in pixels
 constexpr size_t kMaxPieces = 256;  // an uncovered region this ragged is cleared whole
 
 size_t mix(size_t h, uint32_t v) { return (h ^ v) * 0x100000001b3ull; }
-size_t mixF(size_t h, float f) { return mix(h, std::bit_cast<uint32_t>(f)); }
+size_t mixF(size_t h, float f) { return mix(h, FloatBits(f)); }
 
 // One drawing command with the clip it draws under.
 struct Item {

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Puts the browser page together: the page, the program, and the content as plain files.
+
+usage: web-site.py PROGRAM_DIR CONTENT_DIR PAGE_DIR SITE_DIR
+
+PROGRAM_DIR holds vestora.js and vestora.wasm (the web build), CONTENT_DIR the desktop build's
+share/vestora (scenes, catalogue, generated pictures and sounds), PAGE_DIR the page's own files.
+The fonts and the Thai dictionary are the same Debian files the desktop program reads. Files
+are linked, not copied, where the file system allows it; manifest.json lists every file with
+its size, whether the page fetches it before the game starts ("e") or when the game first asks
+for it ("l"), and a picture's width and height (the game lays sprites out before their pixels
+arrive).
+"""
+import hashlib
+import json
+import os
+import shutil
+import struct
+import sys
+
+FONTS = [
+    # (file, fetched before the start)
+    ("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", True),
+    ("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", True),
+    ("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", True),
+    ("/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", True),
+    ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", False),
+    ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", False),
+]
+THAI_DICTIONARY = "/usr/share/libthai/thbrk.tri"
+# Content folders the page fetches as they are asked for; the rest is small text read at start.
+LAZY_FOLDERS = ("sprites/",)
+# Only what the game reads at run time goes on the page.
+SKIP_FOLDERS = ("icons/",)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) == 24 and head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR":
+        return struct.unpack(">II", head[16:24])
+    return None
+
+
+def place(src, dst):
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    if os.path.exists(dst):
+        st_src, st_dst = os.stat(src), os.stat(dst)
+        if st_src.st_ino == st_dst.st_ino or (st_src.st_size == st_dst.st_size and st_src.st_mtime <= st_dst.st_mtime):
+            return
+        os.remove(dst)
+    try:
+        os.link(src, dst)
+    except OSError:
+        shutil.copy2(src, dst)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__.strip().splitlines()[2])
+    program, content, page, site = (os.path.abspath(a) for a in sys.argv[1:])
+    files = []  # (site path under files/, source, eager)
+    for root, dirs, names in os.walk(content, followlinks=True):
+        dirs.sort()
+        for name in sorted(names):
+            src = os.path.join(root, name)
+            rel = os.path.relpath(src, content).replace(os.sep, "/")
+            if rel.startswith(SKIP_FOLDERS):
+                continue
+            files.append(("share/vestora/" + rel, src, not rel.startswith(LAZY_FOLDERS)))
+    for font, eager in FONTS:
+        if not os.path.isfile(font):
+            sys.exit("web-site: %s is missing: run scripts/install-deps" % font)
+        files.append((font.lstrip("/"), font, eager))
+    if not os.path.isfile(THAI_DICTIONARY):
+        sys.exit("web-site: %s is missing: run scripts/install-deps" % THAI_DICTIONARY)
+    files.append((THAI_DICTIONARY.lstrip("/"), THAI_DICTIONARY, True))
+
+    wanted = set()
+    listed = []
+    version = hashlib.sha256()
+    for rel, src, eager in files:
+        dst = os.path.join(site, "files", rel)
+        place(src, dst)
+        wanted.add(os.path.normpath(dst))
+        size = os.path.getsize(src)
+        entry = [rel, size, "e" if eager else "l"]
+        if rel.endswith(".png"):
+            wh = png_size(src)
+            if wh:
+                entry += list(wh)
+        listed.append(entry)
+        version.update(("%s %d %d\n" % (rel, size, int(os.path.getmtime(src)))).encode())
+    # Files of an earlier build that the content no longer has.
+    for root, _, names in os.walk(os.path.join(site, "files")):
+        for name in names:
+            p = os.path.normpath(os.path.join(root, name))
+            if p not in wanted:
+                os.remove(p)
+
+    for name in ("vestora.js", "vestora.wasm"):
+        src = os.path.join(program, name)
+        if not os.path.isfile(src):
+            sys.exit("web-site: %s is missing: build the web preset first" % src)
+        place(src, os.path.join(site, name))
+        version.update(open(src, "rb").read())
+    for name in sorted(os.listdir(page)):
+        place(os.path.join(page, name), os.path.join(site, name))
+    icon = os.path.join(content, "icons", "256", "vestora.png")
+    if os.path.isfile(icon):
+        place(icon, os.path.join(site, "icon.png"))
+
+    manifest = {"version": version.hexdigest()[:16], "files": listed}
+    tmp = os.path.join(site, "manifest.json.tmp")
+    with open(tmp, "w") as f:
+        json.dump(manifest, f, separators=(",", ":"))
+    os.replace(tmp, os.path.join(site, "manifest.json"))
+    eager = sum(e[1] for e in listed if e[2] == "e")
+    total = sum(e[1] for e in listed)
+    print("web-site: %s: %d files, %.1f MB before the start, %.1f MB in all" %
+          (site, len(listed), eager / 1e6, total / 1e6))
+
+
+if __name__ == "__main__":
+    main()
