@@ -56,7 +56,7 @@ function(web_program target)
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0
     -sMINIFY_HTML=0
-    "-sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToNewUTF8,addRunDependency,removeRunDependency"
+    "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToNewUTF8,addRunDependency,removeRunDependency"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
     -lidbfs.js)
 endfunction()

@@ -16,6 +16,7 @@
 #include "engine/backends/sdl2/SdlBackend.hpp"
 #include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Numbers.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Host.hpp"
@@ -460,6 +461,38 @@ EMSCRIPTEN_KEEPALIVE void vestora_insets(int top, int right, int bottom, int lef
   if (!running || !running->host || !running->host->device) return;
   running->host->device->setInsets({top, right, bottom, left});
   if (running->world) running->world->markChanged();
+}
+
+// For the page's tests: a stored value as `prefs get` prints it (null when absent), and the
+// scene on the screen. Reading progress gives a page's script nothing it could not read from
+// the page's storage anyway.
+EMSCRIPTEN_KEEPALIVE const char* vestora_prefs_get(const char* key) {
+  static std::string text;
+  if (!running || !running->store || !key) return nullptr;
+  auto e = running->store->Entry(key);
+  if (!e) return nullptr;
+  switch (e->kind()) {
+    case ValueKind::Int: text = std::to_string(std::get<int32_t>(e->value)); break;
+    case ValueKind::Float: {
+      char buf[32];
+      text = std::string(buf, ShortestText(buf, buf + sizeof buf, std::get<float>(e->value)).ptr);
+      break;
+    }
+    case ValueKind::Text: text = std::get<std::string>(e->value); break;
+  }
+  return text.c_str();
+}
+
+// 1 when the object at the path is active in the scene, 0 when inactive, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int vestora_active(const char* path) {
+  GameObject* go = running && running->world && path ? running->world->Find(path) : nullptr;
+  return go ? (go->activeInHierarchy() ? 1 : 0) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vestora_scene() {
+  static std::string name;
+  name = running && running->world ? running->world->scenes().activeSceneName() : "";
+  return name.c_str();
 }
 
 }  // extern "C"

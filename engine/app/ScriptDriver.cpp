@@ -372,6 +372,7 @@ int ScriptDriver::runLine(const Line& line) {
       return fail(line, 2, "the kind is int, float or text");
     }
     if (!w.store->Save()) return fail(line, 1, "the store could not save");
+    log::info("script", "saved ", key, "=", value);  // a save that returned (the page's save tests)
     return 0;
   }
   if (cmd == "expect") {

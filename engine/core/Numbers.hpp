@@ -7,8 +7,9 @@
 
 namespace eng {
 
-// A float's bits (std::bit_cast, which the browser build's C++ library lacks).
+// A float's bits and back (std::bit_cast, which the browser build's C++ library lacks).
 inline uint32_t FloatBits(float f) { return __builtin_bit_cast(uint32_t, f); }
+inline float FloatFromBits(uint32_t bits) { return __builtin_bit_cast(float, bits); }
 
 // As std::from_chars for a double in its general format: no leading space or '+'.
 std::from_chars_result ParseFloating(const char* first, const char* last, double& value);

@@ -13,6 +13,7 @@
 #include "engine/backends/desktop/internal/StoreRecovery.hpp"
 #include "engine/backends/desktop/internal/WalCheckpointer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Numbers.hpp"
 #include "engine/platform/internal/StoreValues.hpp"
 
 namespace eng {
@@ -399,7 +400,7 @@ bool SqliteStore::Impl::Commit() {
       sqlite3_bind_int64(upsert, 3, *n);
     } else if (const float* f = std::get_if<float>(&value)) {
       sqlite3_bind_int(upsert, 2, internal::kKindFloat);
-      sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*f));
+      sqlite3_bind_int64(upsert, 3, FloatBits(*f));
     } else {
       const std::string& text = std::get<std::string>(value);
       sqlite3_bind_int(upsert, 2, internal::kKindText);

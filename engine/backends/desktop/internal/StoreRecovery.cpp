@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Numbers.hpp"
 
 namespace eng::internal {
 namespace {
@@ -161,7 +162,7 @@ std::optional<StoreValue> RowValue(sqlite3_stmt* s) {
     return StoreValue{static_cast<int32_t>(number)};
   }
   if (kind == kKindFloat && type == SQLITE_INTEGER && number >= 0 && number <= std::numeric_limits<uint32_t>::max()) {
-    return StoreValue{std::bit_cast<float>(static_cast<uint32_t>(number))};
+    return StoreValue{FloatFromBits(static_cast<uint32_t>(number))};
   }
   if (kind == kKindText && type == SQLITE_TEXT) {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));

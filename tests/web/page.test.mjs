@@ -1,0 +1,132 @@
+// The browser page in Debian's chromium: scripted runs draw what the desktop program draws,
+// saved progress survives reloads and killed tabs, a phone gets a crisp full-screen game with
+// touch and the back key, and a browser that cannot run or keep the game says so.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {after, before, describe, test} from "node:test";
+
+import {PHONE, comparePng, desktopRun, finishScript, launch, openPage, repo, serve, site, storedText} from "./harness.mjs";
+
+if (!fs.existsSync(path.join(site, "manifest.json"))) throw new Error(`no page in ${site}: run scripts/web-build first`);
+
+let server, chrome;
+before(async () => {
+  server = await serve();
+  chrome = await launch();
+});
+after(async () => {
+  await chrome?.browser.close();
+  await server?.close();
+  fs.rmSync(chrome.profile, {recursive: true, force: true});
+});
+
+function scripted(scriptFile, args = []) {
+  return {args: ["--headless", "--script", "/test/run.script", "--shots", "/test/shots", ...args],
+          script: fs.readFileSync(scriptFile, "utf8")};
+}
+
+describe("a scripted run draws what the desktop program draws", () => {
+  // The same script, flags and clock: the same software renderer, fonts and decoders.
+  for (const name of ["flow_start", "coordi_wear", "hub_start"]) {
+    test(name, async () => {
+      const file = path.join(repo, "tests/scenarios", name + ".script");
+      const args = ["--now", "2025-03-14T10:00:00", "--seed", "7"];
+      const desktop = await desktopRun(file, args);
+      assert.equal(desktop.status, 0, desktop.stderr);
+      const {page, log} = await openPage(chrome.browser, server.url, {test: scripted(file, ["--fresh", ...args])});
+      const web = await finishScript(page);
+      await page.close();
+      assert.equal(web.status, 0, log.join("\n"));
+      const names = Object.keys(desktop.shots).sort();
+      assert.ok(names.length > 0);
+      assert.deepEqual(Object.keys(web.shots).sort(), names);
+      for (const shot of names) {
+        const d = comparePng(desktop.shots[shot], web.shots[shot], 3);
+        assert.ok(d.differing <= d.pixels * 0.001, `${name}/${shot}: ${d.sizes || d.differing + " pixels differ by more than 3/255 (worst " + d.worst + ")"}`);
+      }
+    });
+  }
+});
+
+describe("saved progress", () => {
+  // A scripted run saves a counter again and again; the tab is reloaded or killed at a moment
+  // of its own; the next start finds at least the last value a save returned.
+  function savingScript(n) {
+    let s = "";
+    for (let i = 1; i <= n; i++) s += `set WebCounter int ${i}\nframes 1\n`;
+    return s;
+  }
+  for (const how of ["reload", "kill"]) {
+    test(`every returned save is there after a ${how}`, async () => {
+      const {page, log} = await openPage(chrome.browser, server.url,
+                                         {test: {args: ["--headless", "--script", "/test/run.script", "--verbose"], script: savingScript(4000)}});
+      await page.waitForFunction(() => window.vestoraFirstFrameAt, {timeout: 60000});
+      await new Promise((r) => setTimeout(r, 700 + Math.random() * 800));
+      const saved = () => Math.max(0, ...log.map((l) => /script: saved WebCounter=(\d+)/.exec(l)).filter(Boolean).map((m) => +m[1]));
+      let last;
+      if (how === "reload") {
+        last = saved();
+        await page.evaluate(() => location.reload());
+      } else {
+        const cdp = await page.createCDPSession();
+        last = saved();
+        await cdp.send("Page.crash").catch(() => {});
+      }
+      assert.ok(last > 0, "the script saved nothing before the " + how + ":\n" + log.slice(-20).join("\n"));
+      await page.close().catch(() => {});
+      const again = await openPage(chrome.browser, server.url);
+      await again.page.waitForFunction(() => window.vestoraFirstFrameAt, {timeout: 60000});
+      const value = Number(await storedText(again.page, "WebCounter"));
+      await again.page.close();
+      assert.ok(value >= last, `${how}: the page had saved ${last}, the next start found ${value}`);
+    });
+  }
+});
+
+describe("on a phone", () => {
+  const scene = () => UTF8ToString(Module.ccall("vestora_scene", "number", [], []));
+  const active = (path) => Module.ccall("vestora_active", "number", ["string"], [path]);
+  test("the game fills a 3x screen and takes the back key and a touch", async () => {
+    const {page, log} = await openPage(chrome.browser, server.url, {viewport: PHONE});
+    await page.waitForFunction(() => window.vestoraFirstFrameAt, {timeout: 60000});
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [390 * 3, 844 * 3],
+                     "the canvas is drawn at the device's pixels");
+    await page.waitForFunction(`(${scene})() === "Intro"`, {timeout: 30000, polling: 200});
+    await page.touchscreen.tap(20, 20);  // the player's first touch: it also arms the back key
+    // The browser's back button is the phone's back key: the exit question, then closed again.
+    for (const shown of [1, 0]) {
+      await page.goBack({timeout: 2000}).catch(() => {});
+      await page.waitForFunction(`(${active})("Canvas/PopupExit") === ${shown}`, {timeout: 5000, polling: 100});
+      assert.equal(page.url(), server.url, "back left the game");
+      if (shown) await page.touchscreen.tap(20, 20);
+    }
+    const shot = await page.screenshot();
+    fs.mkdirSync(path.join(repo, "build/web/shots"), {recursive: true});
+    fs.writeFileSync(path.join(repo, "build/web/shots/phone-intro.png"), shot);
+    // The start button (its middle at 195, 728 of 390 x 844) leads to the home screen.
+    await page.touchscreen.tap(195, 728);
+    await page.waitForFunction(`(${scene})() === "Home"`, {timeout: 30000, polling: 200});
+    assert.equal(await page.evaluate(() => window.vestoraExit), undefined, log.join("\n"));
+    await page.close();
+  });
+});
+
+describe("a browser that cannot run or keep the game", () => {
+  const cases = [
+    ["no WebAssembly", "wasm", (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; })],
+    ["storage refused", "storage", (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", {get() { throw new DOMException("refused", "SecurityError"); }});
+    })],
+  ];
+  for (const [name, kind, setUp] of cases) {
+    test(name, async () => {
+      const {page} = await openPage(chrome.browser, server.url, {before: setUp});
+      await page.waitForFunction(() => window.vestoraNotice, {timeout: 20000});
+      assert.equal(await page.evaluate(() => window.vestoraNotice), kind);
+      const text = await page.evaluate(() => document.getElementById("notice").innerText);
+      assert.ok(text.length > 20, text);
+      await page.close();
+    });
+  }
+});
