@@ -31,4 +31,25 @@ TEST(Device, TheSafeAreaIsTheWholeScreenUnlessANotchIsSimulated) {
   EXPECT_EQ(device.safeArea(), (eng::ScreenRect{0, 96, 1080, 1920 - 96 - 48}));
 }
 
+// A host's own cut-outs (a browser page's safe-area insets), even when they ask for more than
+// the screen has.
+TEST(Device, TheSafeAreaLeavesOutTheInsetsTheHostReports) {
+  struct Case {
+    eng::ScreenInsets insets;
+    eng::ScreenRect area;
+  } cases[] = {
+      {{0, 0, 0, 0}, {0, 0, 1170, 2532}},
+      {{141, 0, 102, 0}, {0, 141, 1170, 2532 - 141 - 102}},
+      {{0, 132, 63, 132}, {132, 0, 1170 - 264, 2532 - 63}},
+      {{3000, 0, 0, 2000}, {1170, 2532, 0, 0}},
+      {{-5, -5, -5, -5}, {0, 0, 1170, 2532}},
+  };
+  for (const auto& c : cases) {
+    eng::FakeDevice device;
+    device.setScreen({1170, 2532, 460.0f});
+    device.setInsets(c.insets);
+    EXPECT_EQ(device.safeArea(), c.area) << c.insets.top << "," << c.insets.right << "," << c.insets.bottom << "," << c.insets.left;
+  }
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -229,4 +231,54 @@ TEST(ScreenDrawer, AFrameWaitingForItsPicturesIsHeldAndInputWaitsWithIt) {
   EXPECT_EQ(v.graphics().framesHeld, 0u);
   eng::Image first = screenPixels(v);
   EXPECT_EQ(first.rgba[at + 1], 0xc0);
+}
+
+namespace {
+
+// Content a host is still fetching: these files are not ready until they are let go.
+struct FetchingContent final : eng::ContentFiles {
+  std::set<std::filesystem::path> pending;
+  uint64_t arrived = 0;
+  bool ready(const std::filesystem::path& file) override { return !pending.count(file); }
+  uint64_t arrivals() const override { return arrived; }
+  FetchingContent() { eng::SetRemoteContent(this); }
+  ~FetchingContent() override { eng::SetRemoteContent(nullptr); }
+};
+
+}  // namespace
+
+// A browser page: a picture whose file has not arrived cannot be waited for, so every frame
+// that needs it is held (the first one too) and taps wait; once it is here the frame thread
+// decodes it in its slice of a frame, with no worker, and the frame is shown.
+TEST(ScreenDrawer, APictureStillBeingFetchedHoldsEveryFrameUntilItArrives) {
+  uitest::UiWorld u;
+  FetchingContent fetching;
+  u.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
+  u.scene("S", uitest::canvasScene(R"(
+      {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "ui/dot"}, {"type": "Button"}]})"));
+  Graphics& g = u.graphics();
+  g.decodeThreads = 0;
+  g.frameDecodeSeconds = 0.05;
+  fetching.pending.insert(g.sprites.root / "ui/dot.png");
+  ASSERT_TRUE(u.load("S"));
+  int clicks = 0;
+  u.find("Canvas/Dot")->GetComponent<Button>()->AddListener([&] { ++clicks; });
+  u.frames(3);
+  Vec2 centre{g.screenWidth / 2.0f, g.screenHeight / 2.0f};
+  u.input().pointerDown(0, centre);
+  u.input().pointerUp(0, centre);
+  u.frames(2);
+  EXPECT_EQ(g.framesDrawn, 0u) << "the first frame waits for a fetch too: it cannot be waited for here";
+  EXPECT_EQ(g.framesHeld, 5u);
+  EXPECT_EQ(clicks, 0);
+
+  fetching.pending.clear();
+  ++fetching.arrived;
+  u.frames();
+  ASSERT_EQ(g.framesDrawn, 1u);
+  eng::Image shown = screenPixels(u);
+  size_t at = (static_cast<size_t>(g.screenHeight / 2) * shown.width + g.screenWidth / 2) * 4;
+  EXPECT_EQ(shown.rgba[at + 1], 0xc0);
+  u.frames(2);
+  EXPECT_EQ(clicks, 1) << "the held tap lands on the screen once it is shown";
 }
