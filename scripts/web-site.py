@@ -29,7 +29,7 @@ FONTS = [
 ]
 THAI_DICTIONARY = "/usr/share/libthai/thbrk.tri"
 # Content folders the page fetches as they are asked for; the rest is small text read at start.
-LAZY_FOLDERS = ("sprites/",)
+LAZY_FOLDERS = ("sprites/", "sounds/")
 # Only what the game reads at run time goes on the page.
 SKIP_FOLDERS = ("icons/",)
 

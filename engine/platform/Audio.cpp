@@ -6,6 +6,7 @@
 
 #include "engine/core/ContentDirs.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/internal/AudioOutput.hpp"
 
 namespace eng {
@@ -70,8 +71,8 @@ void AudioPlayer::play() {
     return;
   }
   startWhenRead_ = false;
-  if (clip_->unread_ && owner_.holdingLoads()) {
-    startWhenRead_ = true;  // sounds when the loads are let go
+  if (clip_->unread_ && (owner_.holdingLoads() || !ContentReady(clip_->unreadPath_))) {
+    startWhenRead_ = true;  // sounds when the loads are let go, or its file is here
   } else {
     startMain();
   }
@@ -107,8 +108,8 @@ void AudioPlayer::playOneShot(const ClipRef& clip, float volumeScale) {
     note("one-shot nothing");
     return;
   }
-  owner_.read(*clip);
-  output_.playOneShot(id_, *clip, effectiveVolume(), std::clamp(volumeScale, 0.0f, 1.0f));
+  // An effect whose file is still on its way is skipped: late, it would answer nothing.
+  if (owner_.read(*clip)) output_.playOneShot(id_, *clip, effectiveVolume(), std::clamp(volumeScale, 0.0f, 1.0f));
   note("one-shot " + clip->name() + (mute_ ? " muted" : ""));
 }
 
@@ -128,26 +129,32 @@ Audio::Audio(std::unique_ptr<audio_internal::Output> output, std::string soundDi
 void Audio::holdLoads(bool hold) {
   if (hold == holding_) return;
   holding_ = hold;
-  if (hold) return;
+  if (!hold) update();
+}
+
+void Audio::update() {
+  if (holding_) return;
   for (auto& p : players_) {
-    if (!p->startWhenRead_ || !p->clip_) continue;
+    if (!p->startWhenRead_ || !p->clip_ || !ContentReady(p->clip_->unreadPath_)) continue;
     p->startWhenRead_ = false;
     p->startMain();
     if (p->paused_) output_->pauseMain(p->id_);
   }
 }
 
-void Audio::read(const AudioClip& clip) {
-  if (!clip.unread_) return;
+bool Audio::read(const AudioClip& clip) {
+  if (!clip.unread_) return true;
+  if (!ContentReady(clip.unreadPath_)) return false;
   clip.unread_ = false;
   float seconds = 0;
   std::string error;
   clip.data_ = output_->load(clip.unreadPath_, seconds, error);
   if (!clip.data_) {
     log::warn("audio", "cannot read clip ", clip.unreadPath_, ": ", error);
-    return;
+    return true;
   }
   clip.seconds_ = seconds;
+  return true;
 }
 
 Audio::~Audio() {
@@ -174,10 +181,7 @@ ClipRef Audio::loadClip(const std::string& name) {
     auto clip = std::make_shared<AudioClip>(name, 0.0f, nullptr);
     clip->unreadPath_ = path;
     clip->unread_ = true;
-    if (!holding_) {
-      read(*clip);
-      if (!clip->data_) return nullptr;
-    }
+    if (!holding_ && read(*clip) && !clip->data_) return nullptr;
     cache_[name] = clip;
     return clip;
   }

@@ -120,9 +120,12 @@ class Audio {
   // start as usual and sounds once they are let go (the start-up draws its first frame before it
   // reads the music). Effects played while held are read at once.
   void holdLoads(bool hold);
-  // Reads a held clip's file now (nothing for a clip that was read).
-  void read(const AudioClip& clip);
+  // Reads a held clip's file now (nothing for a clip that was read). A file the host is still
+  // fetching (a browser page's sounds) is read once it is here: false until then.
+  bool read(const AudioClip& clip);
   bool holdingLoads() const { return holding_; }
+  // Once a frame: players whose clip's file was still on its way start once it is here.
+  void update();
 
  private:
   bool holding_ = false;

@@ -29,9 +29,11 @@ struct Host {
   std::unique_ptr<RewardedAds> ads;
 
   virtual ~Host() = default;
-  // Once a frame, with real (unscaled) seconds: the ad provider's clock.
+  // Once a frame, with real (unscaled) seconds: the ad provider's clock, and music waiting for
+  // its file.
   void update(float realDt) {
     if (ads) ads->update(realDt);
+    if (audio) audio->update();
   }
 };
 
