@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/platform/Audio.hpp"
+#include "engine/platform/Backups.hpp"
 #include "engine/platform/Browser.hpp"
 #include "engine/platform/Config.hpp"
 #include "engine/platform/Device.hpp"
@@ -27,6 +28,7 @@ struct Host {
   std::unique_ptr<AndroidBridge> android;
   std::unique_ptr<Device> device;
   std::unique_ptr<RewardedAds> ads;
+  std::unique_ptr<Backups> backups;  // null where the command line takes backups
 
   virtual ~Host() = default;
   // Once a frame, with real (unscaled) seconds: the ad provider's clock, and music waiting for

@@ -404,6 +404,42 @@ std::string ExportTargetProblem(const fs::path& target, const fs::path& storeFil
   return "";
 }
 
+// The export file's text for these entries; false with the problem when one cannot be written
+// as JSON text.
+bool ExportDocument(const std::vector<eng::StoreEntry>& entries, std::string& text, std::string& problem) {
+  nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+  for (const eng::StoreEntry& e : entries) {
+    if (!IsValidJsonText(e.key)) {
+      problem = "key \"" + Escape(e.key) + "\" is not UTF-8 text";
+      return false;
+    }
+    if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
+      keys[e.key] = {{"int", *n}};
+    } else if (const float* f = std::get_if<float>(&e.value)) {
+      keys[e.key] = {{"float", FloatToJson(*f)}};
+    } else {
+      const std::string& v = std::get<std::string>(e.value);
+      if (!IsValidJsonText(v)) {
+        problem = "the text of \"" + Escape(e.key) + "\" is not UTF-8";
+        return false;
+      }
+      keys[e.key] = {{"text", v}};
+    }
+  }
+  nlohmann::ordered_json doc;
+  doc["format"] = kFormatName;
+  doc["version"] = kFormatVersion;
+  doc["keys"] = std::move(keys);
+  text = doc.dump(2) + "\n";
+  return true;
+}
+
+void Apply(eng::Store& store, const std::string& key, const StoreValue& value) {
+  if (const int32_t* n = std::get_if<int32_t>(&value)) store.SetInt(key, *n);
+  else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+  else store.SetString(key, std::get<std::string>(value));
+}
+
 class Command {
  public:
   Command(const fs::path& dataDir, std::ostream& out, std::ostream& err) : dataDir_(dataDir), out_(out), err_(err) {}
@@ -557,32 +593,14 @@ class Command {
         }
         break;
     }
-    nlohmann::ordered_json keys = nlohmann::ordered_json::object();
     std::vector<eng::StoreEntry> entries = store ? store->Entries() : std::vector<eng::StoreEntry>{};
-    for (const eng::StoreEntry& e : entries) {
-      if (!IsValidJsonText(e.key)) {
-        err_ << "prefs: export: key \"" << Escape(e.key) << "\" is not UTF-8 text; nothing written\n";
-        return kFailed;
-      }
-      if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
-        keys[e.key] = {{"int", *n}};
-      } else if (const float* f = std::get_if<float>(&e.value)) {
-        keys[e.key] = {{"float", FloatToJson(*f)}};
-      } else {
-        const std::string& s = std::get<std::string>(e.value);
-        if (!IsValidJsonText(s)) {
-          err_ << "prefs: export: the text of \"" << Escape(e.key) << "\" is not UTF-8; nothing written\n";
-          return kFailed;
-        }
-        keys[e.key] = {{"text", s}};
-      }
+    std::string text, problem;
+    if (!ExportDocument(entries, text, problem)) {
+      err_ << "prefs: export: " << problem << "; nothing written\n";
+      return kFailed;
     }
-    nlohmann::ordered_json doc;
-    doc["format"] = kFormatName;
-    doc["version"] = kFormatVersion;
-    doc["keys"] = std::move(keys);
     std::string error;
-    if (!WriteFileAtomically(file, doc.dump(2) + "\n", error)) {
+    if (!WriteFileAtomically(file, text, error)) {
       err_ << "prefs: export: " << error << "\n";
       return kFailed;
     }
@@ -642,12 +660,6 @@ class Command {
     return in.bad() ? Read::Failed : Read::Ok;
   }
 
-  static void Apply(eng::Store& store, const std::string& key, const StoreValue& value) {
-    if (const int32_t* n = std::get_if<int32_t>(&value)) store.SetInt(key, *n);
-    else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
-    else store.SetString(key, std::get<std::string>(value));
-  }
-
  private:
   fs::path dataDir_;
   std::ostream& out_;
@@ -665,6 +677,31 @@ int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDi
 int ImportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsImportOptions& options, std::ostream& out,
                 std::ostream& err) {
   return Command(dataDir, out, err).Import(file, options);
+}
+
+std::optional<std::string> BackupText(const eng::Store& store, std::string& problem) {
+  std::string text;
+  if (!ExportDocument(store.Entries(), text, problem)) return std::nullopt;
+  return text;
+}
+
+std::optional<size_t> RestoreBackup(eng::Store& store, const std::string& text, std::vector<std::string>& problems) {
+  if (text.size() > PrefsImportOptions{}.maxBytes) {
+    problems.push_back("the file is far larger than any export of this game");
+    return std::nullopt;
+  }
+  ImportProblems found;
+  auto values = CheckImport(text, found);
+  if (!found.lines.empty()) {
+    problems = std::move(found.lines);
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : values) Apply(store, key, value);
+  if (!store.Save()) {
+    problems.push_back("the store could not save");
+    return std::nullopt;
+  }
+  return values.size();
 }
 
 }  // namespace game

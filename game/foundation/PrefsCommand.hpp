@@ -4,9 +4,14 @@
 // Exit status: 0 done, 1 the store or a file could not be used, 2 bad usage or bad input.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Store;
+}
 
 namespace game {
 
@@ -28,5 +33,11 @@ struct PrefsImportOptions {
 };
 int ImportPrefs(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                 const PrefsImportOptions& options, std::ostream& out, std::ostream& err);
+
+// The same backups for a running game's store (a browser page's settings offer them): the
+// export file's text, and a restore that checks the whole text before it sets anything and
+// saves once. nullopt with the problems when nothing could be done.
+std::optional<std::string> BackupText(const eng::Store& store, std::string& problem);
+std::optional<size_t> RestoreBackup(eng::Store& store, const std::string& text, std::vector<std::string>& problems);
 
 }  // namespace game

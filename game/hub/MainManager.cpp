@@ -12,6 +12,7 @@
 #include "game/hub/GameManager.hpp"
 #include "game/hub/internal/HubSupport.hpp"
 #include "game/hub/internal/HubTexts.hpp"
+#include "game/hub/BackupButtons.hpp"
 #include "game/hub/internal/StoreNoticeTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
@@ -179,6 +180,7 @@ void MainManager::showMusicSwitch(const std::string& sprite) {
 
 void MainManager::setLanguage() {
   std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
+  for (BackupButtons* backups : world().FindObjectsOfType<BackupButtons>(true)) backups->SetLanguage(code);
   const MenuTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
   if (full) {
     SetText(txtCloseTitle, full->closeTitle);

@@ -66,6 +66,7 @@ class TabBrowser final : public Browser {
 }  // namespace
 
 std::unique_ptr<Http> createFetchHttp(bool offline);
+std::unique_ptr<Backups> createWebBackups();
 
 std::unique_ptr<Host> createWebHost(const HostOptions& options, const HostPaths& paths, bool scripted) {
   auto host = std::make_unique<Host>();
@@ -91,6 +92,7 @@ std::unique_ptr<Host> createWebHost(const HostOptions& options, const HostPaths&
   host->android = std::make_unique<ProfileAndroidBridge>(options.device, paths.dataDir);
   host->device = std::make_unique<WebDevice>(options);
   host->ads = createOfflineAds(offlineAdsSettings(options.ads));
+  host->backups = createWebBackups();
   log::info("host", "browser page, language ", host->device->systemLocale(), options.offline ? ", offline" : "");
   return host;
 }

@@ -189,3 +189,66 @@ TEST(TitleMenu, ADamagedStoreStillStartsTheGameWithItsValues) {
   EXPECT_EQ(after.GetInt("CoinAmount"), 123456);
   EXPECT_EQ(after.GetString("Temp_Hair"), "105_2");
 }
+
+namespace {
+
+// A host's backups as a browser page has them: what was offered, a file the player picks.
+struct PickedBackups final : eng::Backups {
+  std::string offeredName, offeredText;
+  std::optional<std::string> picked;
+  int restarts = 0;
+  void offer(const std::string& name, const std::string& text) override {
+    offeredName = name;
+    offeredText = text;
+  }
+  void pick(std::function<void(std::optional<std::string>)> done) override { done(picked); }
+  void restart() override { ++restarts; }
+};
+
+}  // namespace
+
+// The settings' backup row shows only where the host offers backups; a download is the
+// export file; a restore checks the whole file first, refuses one that is no backup with
+// nothing changed, and otherwise saves it and starts the game again.
+TEST(TitleMenu, TheSettingsTakeAndRestoreBackupsWhereTheHostOffersThem) {
+  const char* const row = "Canvas/PopupPermission1/Panel/Backup/Row";
+  {
+    HubWorld w;
+    ASSERT_TRUE(w.load("Intro"));
+    ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
+    EXPECT_FALSE(w.world.Find(row)->activeInHierarchy()) << "the desktop's backups are the prefs command";
+  }
+  HubWorld w;
+  auto* backups = new PickedBackups;
+  w.host->backups.reset(backups);
+  w.store.SetInt("FrontMoney_1.0.0", 1);  // past the first start's grant
+  w.store.SetInt("CoinAmount", 4321);
+  w.store.SetString("Language", "de");
+  w.store.Save();
+  ASSERT_TRUE(w.load("Intro"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
+  ASSERT_TRUE(w.world.Find(row)->activeInHierarchy());
+  EXPECT_EQ(w.text(std::string(row) + "/Download/Label"), "Sicherung laden");
+
+  ASSERT_TRUE(w.click(std::string(row) + "/Download"));
+  EXPECT_TRUE(backups->offeredName.starts_with("vestora-backup-") && backups->offeredName.ends_with(".json"));
+  EXPECT_NE(backups->offeredText.find("\"CoinAmount\": {\n      \"int\": 4321"), std::string::npos) << backups->offeredText;
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;
+    int32_t coins;
+    int restarts;
+  } cases[] = {
+      {"no file chosen", std::nullopt, 4321, 0},
+      {"not a backup", std::string("{\"keys\": {\"CoinAmount\": {\"int\": 1}}}"), 4321, 0},
+      {"a backup", std::string("{\"format\": \"vestora-prefs\", \"version\": 1, \"keys\": {\"CoinAmount\": {\"int\": 77}}}"), 77, 1},
+  };
+  for (const Case& c : cases) {
+    backups->picked = c.file;
+    ASSERT_TRUE(w.click(std::string(row) + "/Restore")) << c.what;
+    EXPECT_EQ(w.store.SavedValue("CoinAmount"), eng::StoreValue(c.coins)) << c.what;
+    EXPECT_EQ(backups->restarts, c.restarts) << c.what;
+  }
+  EXPECT_EQ(w.text(std::string(row) + "/Status"), "Sicherung eingespielt. Das Spiel startet neu.");
+}
