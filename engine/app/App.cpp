@@ -1,6 +1,7 @@
 #include "engine/app/App.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -230,7 +231,7 @@ struct Session {
     config.browserPage = kOnPage;
     config.width = opt.width;
     config.height = opt.height;
-    config.fitDisplay = !opt.headless && !opt.sizeGiven;
+    config.fitDisplay = !opt.headless && !opt.sizeGiven && !kOnPage;  // a page's canvas is the page's size
     config.iconPath = WindowIconFile(places.content).string();
     if (!backend->init(config, error)) {
       std::fprintf(stderr, "vestora: %s\n", error.c_str());
@@ -332,6 +333,7 @@ struct Session {
   }
 
   void headlessFrame() {
+    const auto began = std::chrono::steady_clock::now();
     backend->pollEvents(*world);
     backend->newFrame(*world);
     host->update(static_cast<float>(kStep));
@@ -341,6 +343,19 @@ struct Session {
       noteFirstFrame();
     }
     afterFirstFrame();
+    frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
+  }
+
+  // What a scripted run's frames cost, for the log (--verbose): a page and the desktop program
+  // play the same script, so the two figures compare the same frames.
+  std::vector<float> frameMs;
+  void noteFrameCosts() const {
+    if (frameMs.empty()) return;
+    std::vector<float> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    log::info("app", "script frames ", sorted.size(), ": median ", at(0.5), " ms, 95% ", at(0.95), " ms, longest ",
+              sorted.back(), " ms");
   }
 
   // One turn of the loop: a script's next frame, or a window's frame and its idle wait (a page
@@ -388,6 +403,7 @@ struct Session {
   int finish() {
     if (finished) return status;
     finished = true;
+    noteFrameCosts();
     driver.reset();
     if (world) {
       world->SendApplicationQuit();
@@ -488,6 +504,9 @@ EMSCRIPTEN_KEEPALIVE int vestora_active(const char* path) {
   GameObject* go = running && running->world && path ? running->world->Find(path) : nullptr;
   return go ? (go->activeInHierarchy() ? 1 : 0) : -1;
 }
+
+// 1 while the screen keeps an earlier frame because pictures are still on their way.
+EMSCRIPTEN_KEEPALIVE int vestora_holding() { return running && running->g && running->g->holding ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* vestora_scene() {
   static std::string name;
