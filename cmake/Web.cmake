@@ -41,6 +41,8 @@ web_library(PkgConfig::LINEBREAK unibreak thai datrie)
 # C++ exceptions are caught (JSON, the command line): every object is built with them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The coroutine types under their draft names (engine/core/Routine.hpp), meant.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
 # Nothing is generated here: the pictures and sounds are the desktop build's (scripts/web-build).
 add_custom_target(vestora_content)
@@ -48,6 +50,10 @@ add_custom_target(vestora_content)
 # The program as a page's script and its WebAssembly: vestora.js and vestora.wasm, loaded by the
 # page's own loader (engine/backends/web/page/), which mounts the saved progress and lists the content first.
 function(web_program target)
+  # What SDL2's own emscripten port would add (the audio context's resume on the first touch),
+  # from a file: a '$' on the command line meets the shell.
+  set(web_js_funcs "${CMAKE_BINARY_DIR}/web-js-funcs.json")
+  file(WRITE "${web_js_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
@@ -57,7 +63,8 @@ function(web_program target)
     -sEXIT_RUNTIME=0
     -sMINIFY_HTML=0
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToNewUTF8,addRunDependency,removeRunDependency"
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_js_funcs}"
     -lidbfs.js)
 endfunction()
 

@@ -28,8 +28,10 @@ FONTS = [
     ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", False),
 ]
 THAI_DICTIONARY = "/usr/share/libthai/thbrk.tri"
-# Content folders the page fetches as they are asked for; the rest is small text read at start.
+# Pictures and sounds the page fetches as they are asked for; the rest (scenes, the catalogue,
+# the pictures' size and atlas files) is small text read at the start.
 LAZY_FOLDERS = ("sprites/", "sounds/")
+LAZY_TYPES = (".png", ".ogg", ".wav")
 # Only what the game reads at run time goes on the page.
 SKIP_FOLDERS = ("icons/",)
 
@@ -67,7 +69,8 @@ def main():
             rel = os.path.relpath(src, content).replace(os.sep, "/")
             if rel.startswith(SKIP_FOLDERS):
                 continue
-            files.append(("share/vestora/" + rel, src, not rel.startswith(LAZY_FOLDERS)))
+            lazy = rel.startswith(LAZY_FOLDERS) and rel.endswith(LAZY_TYPES)
+            files.append(("share/vestora/" + rel, src, not lazy))
     for font, eager in FONTS:
         if not os.path.isfile(font):
             sys.exit("web-site: %s is missing: run scripts/install-deps" % font)

@@ -447,7 +447,7 @@ void PageFrame() {
 
 }  // namespace
 
-// What the page tells the game (shell/loader.js).
+// What the page tells the game (page/loader.js).
 extern "C" {
 
 // The browser's back button or gesture: the phone's back key.

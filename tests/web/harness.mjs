@@ -75,7 +75,9 @@ export async function launch(profile = fs.mkdtempSync(path.join(os.tmpdir(), "ve
     userDataDir: profile,
     // No background traffic: this machine has no network but the page's own.
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"],
+           "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
+           // Chromium's sandbox refuses to start as root (CI machines); players' browsers keep theirs.
+           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
   });
   return {browser, profile};
 }

@@ -84,6 +84,30 @@ describe("saved progress", () => {
   }
 });
 
+describe("backups from the title's settings", () => {
+  test("a download is the export file; a restore is saved and starts the game again", async () => {
+    const backup = {format: "vestora-prefs", version: 1, keys: {CoinAmount: {int: 77}, Language: {text: "de"}}};
+    const script = [
+      "#! --scene Intro", "frames 3", "set CoinAmount int 4321",
+      "tap Canvas/SafeArea/SettingsButton", "expect active Canvas/PopupPermission1/Panel/Backup/Row",
+      "tap Canvas/PopupPermission1/Panel/Backup/Row/Download",
+      "tap Canvas/PopupPermission1/Panel/Backup/Row/Restore", "wait 1",
+      "expect key CoinAmount 77", "expect key Language de", ""].join("\n");
+    const {page, log} = await openPage(chrome.browser, server.url, {
+      test: {args: ["--headless", "--script", "/test/run.script", "--fresh"], script, pick: JSON.stringify(backup)}});
+    const run = await finishScript(page);
+    assert.equal(run.status, 0, log.join("\n"));
+    const delivered = await page.evaluate(() => window.vestoraDelivered || []);
+    assert.equal(delivered.length, 1);
+    assert.match(delivered[0].name, /^vestora-backup-\d{8}\.json$/);
+    const doc = JSON.parse(delivered[0].text);
+    assert.equal(doc.format, "vestora-prefs");
+    assert.deepEqual(doc.keys.CoinAmount, {int: 4321});
+    assert.equal(await page.evaluate(() => window.vestoraRestarts), 1);
+    await page.close();
+  });
+});
+
 describe("on a phone", () => {
   const scene = () => UTF8ToString(Module.ccall("vestora_scene", "number", [], []));
   const active = (path) => Module.ccall("vestora_active", "number", ["string"], [path]);

@@ -52,7 +52,7 @@ EM_JS(void, web_pick_text, (int id), {
 });
 
 EM_JS(void, web_restart, (), {
-  var go = function() { location.reload(); };
+  var go = function() { if (Module.vestoraRestart) Module.vestoraRestart(); else location.reload(); };
   var s = Module.vestoraSync;
   if (!s || s.done >= s.wanted) { go(); return; }
   var prev = Module.vestoraSynced;

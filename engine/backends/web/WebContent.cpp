@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 
-// The loader's table (shell/loader.js): 1 when the file is here, failed for good, or not one
+// The loader's table (page/loader.js): 1 when the file is here, failed for good, or not one
 // it serves; 0 while it is on its way (the first ask starts the fetch).
 EM_JS(int, web_content_ready, (const char* path), {
   var c = Module.vestoraContent;

@@ -8,6 +8,7 @@
 #include "engine/backends/headless/RecordingBrowser.hpp"
 #include "engine/backends/sdl2/SdlAudio.hpp"
 #include "engine/backends/sdl2/SdlImageCodec.hpp"
+#include "engine/backends/web/WebContent.hpp"
 #include "engine/backends/web/WebPage.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/WebAddress.hpp"
@@ -70,6 +71,9 @@ std::unique_ptr<Backups> createWebBackups();
 
 std::unique_ptr<Host> createWebHost(const HostOptions& options, const HostPaths& paths, bool scripted) {
   auto host = std::make_unique<Host>();
+  // Pictures, sounds and the CJK fonts come from the page's server as they are first needed.
+  static WebContent content;
+  SetRemoteContent(&content);
   std::vector<std::string> problems;
   bool complete = loadServiceConfig(paths.servicesFile.empty() ? defaultServiceConfigFile() : paths.servicesFile, {},
                                     host->services, problems);

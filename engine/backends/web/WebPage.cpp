@@ -12,7 +12,7 @@ EM_JS(void, web_offer_download, (const char* path), {
   var p = UTF8ToString(path);
   var bytes = FS.readFile(p);
   var name = p.substring(p.lastIndexOf("/") + 1);
-  var type = /\.png$/i.test(name) ? "image/png" : "image/jpeg";
+  var type = name.toLowerCase().endsWith(".png") ? "image/png" : "image/jpeg";
   var blob = new Blob([bytes], {type: type});
   // The picture lives on in the player's downloads; the page's copy is let go.
   try { FS.unlink(p); } catch (e) {}

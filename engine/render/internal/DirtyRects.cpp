@@ -14,8 +14,9 @@ namespace {
 constexpr int kCell = 16;          // grid of the merged areas, in pixels
 constexpr size_t kMaxPieces = 256;  // an uncovered region this ragged is cleared whole
 
-size_t mix(size_t h, uint32_t v) { return (h ^ v) * 0x100000001b3ull; }
-size_t mixF(size_t h, float f) { return mix(h, FloatBits(f)); }
+// 64-bit FNV-1a on every build (a browser build's size_t has 32 bits).
+uint64_t mix(uint64_t h, uint32_t v) { return (h ^ v) * 0x100000001b3ull; }
+uint64_t mixF(uint64_t h, float f) { return mix(h, FloatBits(f)); }
 
 // One drawing command with the clip it draws under.
 struct Item {
@@ -23,11 +24,11 @@ struct Item {
   bool clipped;
   IntRect clip;
   IntRect bounds;  // clipped to the clip and the screen; empty: draws nothing
-  size_t hash;
+  uint64_t hash;
 };
 
-size_t hashOf(const DrawCmd& c, const std::vector<Vertex>& verts, bool clipped, const IntRect& clip) {
-  size_t h = 0xcbf29ce484222325ull;
+uint64_t hashOf(const DrawCmd& c, const std::vector<Vertex>& verts, bool clipped, const IntRect& clip) {
+  uint64_t h = 0xcbf29ce484222325ull;
   h = mix(h, static_cast<uint32_t>(c.kind));
   h = mix(h, c.quad.texture);
   if (clipped) {
@@ -177,7 +178,7 @@ std::vector<IntRect> ChangedAreas(const DrawList& before, const DrawList& after,
   }
   std::vector<Item> a = itemsOf(before, w, h), b = itemsOf(after, w, h);
   // The earlier frame's draws by hash, each matched at most once, earliest first.
-  std::unordered_map<size_t, std::vector<uint32_t>> byHash;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> byHash;
   byHash.reserve(a.size());
   for (uint32_t i = 0; i < a.size(); ++i) byHash[a[i].hash].push_back(i);
   std::vector<bool> used(a.size(), false);

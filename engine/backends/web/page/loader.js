@@ -269,6 +269,13 @@
           notice("failed", T.retry, reload);
         });
       }],
+      // A test's stand-ins for what the player does outside the game: downloads are kept for
+      // the test to read, the file picker answers with the test's file, a restart is counted.
+      vestoraDeliver: test ? function (blob, name) {
+        blob.text().then(function (text) { (window.vestoraDelivered = window.vestoraDelivered || []).push({name: name, text: text}); });
+      } : undefined,
+      vestoraPick: test && "pick" in test ? function (answer) { setTimeout(function () { answer(test.pick); }, 0); } : undefined,
+      vestoraRestart: test ? function () { window.vestoraRestarts = (window.vestoraRestarts || 0) + 1; } : undefined,
       vestoraFirstFrame: function () {
         window.vestoraFirstFrameAt = performance.now();
         loading.style.opacity = 0;
