@@ -34,7 +34,7 @@ function(web_library target)
     INTERFACE_LINK_LIBRARIES "${files}")
 endfunction()
 # By path, never -lSDL2: emscripten maps that name to a port, that is a download.
-web_library(PkgConfig::SDL2 SDL2_mixer vorbisfile vorbis ogg SDL2_image jpeg png16 SDL2_ttf freetype png16 z SDL2)
+web_library(PkgConfig::SDL2 SDL2_mixer vorbisfile vorbis ogg SDL2_image jpeg png16 SDL2_ttf harfbuzz freetype png16 z SDL2)
 web_library(PkgConfig::SQLITE sqlite3)
 web_library(PkgConfig::LINEBREAK unibreak thai datrie)
 
@@ -43,6 +43,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The coroutine types under their draft names (engine/core/Routine.hpp), meant.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+
+option(VESTORA_WEB_DEBUG "Function names and the runtime's checks in the page's program" OFF)
 
 # Nothing is generated here: the pictures and sounds are the desktop build's (scripts/web-build).
 add_custom_target(vestora_content)
@@ -65,7 +67,9 @@ function(web_program target)
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,stringToNewUTF8,addRunDependency,removeRunDependency"
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_js_funcs}"
-    -lidbfs.js)
+    -lidbfs.js
+    # Function names in a crash's stack and the runtime's own checks, for finding faults.
+    $<$<BOOL:${VESTORA_WEB_DEBUG}>:--profiling-funcs -sASSERTIONS=1>)
 endfunction()
 
 # Whole archives (the components register themselves, see game/CMakeLists.txt): wasm-ld knows

@@ -18,6 +18,8 @@ class Backups {
   virtual void pick(std::function<void(std::optional<std::string> text)> done) = 0;
   // After a restore: the game starts again from the saved progress (once it is on disk).
   virtual void restart() = 0;
+  // Once a frame: a picked file that arrived is handed to its `done` here, inside the frame.
+  virtual void update() {}
 };
 
 }  // namespace eng

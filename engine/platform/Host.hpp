@@ -31,11 +31,12 @@ struct Host {
   std::unique_ptr<Backups> backups;  // null where the command line takes backups
 
   virtual ~Host() = default;
-  // Once a frame, with real (unscaled) seconds: the ad provider's clock, and music waiting for
-  // its file.
+  // Once a frame, with real (unscaled) seconds: the ad provider's clock, music waiting for its
+  // file, and a backup the player picked.
   void update(float realDt) {
     if (ads) ads->update(realDt);
     if (audio) audio->update();
+    if (backups) backups->update();
   }
 };
 

@@ -90,7 +90,7 @@ export async function openPage(browser, url, {test = null, viewport = TEST_SIZE,
   const page = await browser.newPage();
   const log = [];
   page.on("console", (m) => log.push(m.text()));
-  page.on("pageerror", (e) => log.push("pageerror: " + e.message));
+  page.on("pageerror", (e) => log.push("pageerror: " + e.message + "\n" + (e.stack || "")));
   await page.emulateTimezone("UTC");
   await page.setViewport(viewport);
   if (test) await page.evaluateOnNewDocument((t) => { window.vestoraTest = t; }, test);

@@ -43,6 +43,12 @@ describe("a scripted run draws what the desktop program draws", () => {
       assert.deepEqual(Object.keys(web.shots).sort(), names);
       for (const shot of names) {
         const d = comparePng(desktop.shots[shot], web.shots[shot], 3);
+        if (d.differing > d.pixels * 0.001) {  // both kept, to be looked at
+          const dir = path.join(repo, "build/web/shots", name);
+          fs.mkdirSync(dir, {recursive: true});
+          fs.writeFileSync(path.join(dir, "desktop-" + shot), desktop.shots[shot]);
+          fs.writeFileSync(path.join(dir, "page-" + shot), web.shots[shot]);
+        }
         assert.ok(d.differing <= d.pixels * 0.001, `${name}/${shot}: ${d.sizes || d.differing + " pixels differ by more than 3/255 (worst " + d.worst + ")"}`);
       }
     });

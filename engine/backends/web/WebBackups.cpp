@@ -1,5 +1,5 @@
 // Backups on a browser page: a download of the export, and the page's file picker for a
-// restore (its answer comes back through vestora_backup_picked on a later frame).
+// restore (its answer waits in the page until a frame takes it).
 #include <emscripten.h>
 
 #include <map>
@@ -26,13 +26,11 @@ EM_JS(void, web_offer_text, (const char* name, const char* text), {
   setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
 });
 
-// The picker opens within the player's tap (browsers allow it for a few seconds after one).
+// The picker opens within the player's tap (browsers allow it for a few seconds after one). Its
+// answer waits in the page until the next frame takes it (web_take_picked).
 EM_JS(void, web_pick_text, (int id), {
-  var answer = function(text) {
-    var p = text == null ? 0 : stringToNewUTF8(text);
-    Module._vestora_backup_picked(id, p);
-    if (p) _free(p);
-  };
+  var answers = Module.vestoraPicked || (Module.vestoraPicked = []);
+  var answer = function(text) { answers.push({id: id, text: text == null ? null : String(text)}); };
   if (Module.vestoraPick) { Module.vestoraPick(answer); return; }
   var input = document.createElement("input");
   input.type = "file";
@@ -49,6 +47,16 @@ EM_JS(void, web_pick_text, (int id), {
     setTimeout(function() { if (!done) { done = true; answer(null); } }, 1000);
   }, {once: true});
   input.click();
+});
+
+// The oldest answer that arrived: its id (0 for none), and its text through `text` (null when the
+// player chose no file; the caller frees it).
+EM_JS(int, web_take_picked, (char** text), {
+  var answers = Module.vestoraPicked;
+  if (!answers || !answers.length) return 0;
+  var a = answers.shift();
+  HEAPU32[text >> 2] = a.text == null ? 0 : stringToNewUTF8(a.text);
+  return a.id;
 });
 
 EM_JS(void, web_restart, (), {
@@ -68,18 +76,28 @@ class WebBackups final : public Backups {
   }
   void pick(std::function<void(std::optional<std::string>)> done) override {
     int id = next_++;
-    waiting()[id] = std::move(done);
+    waiting_[id] = std::move(done);
     web_pick_text(id);
   }
   void restart() override { web_restart(); }
-
-  static std::map<int, std::function<void(std::optional<std::string>)>>& waiting() {
-    static std::map<int, std::function<void(std::optional<std::string>)>> w;
-    return w;
+  void update() override {
+    char* text = nullptr;
+    while (int id = web_take_picked(&text)) {
+      std::optional<std::string> picked;
+      if (text) picked = std::string(text);
+      free(text);
+      text = nullptr;
+      auto it = waiting_.find(id);
+      if (it == waiting_.end()) continue;
+      auto done = std::move(it->second);
+      waiting_.erase(it);
+      if (done) done(std::move(picked));
+    }
   }
 
  private:
   int next_ = 1;
+  std::map<int, std::function<void(std::optional<std::string>)>> waiting_;
 };
 
 }  // namespace
@@ -87,12 +105,3 @@ class WebBackups final : public Backups {
 std::unique_ptr<Backups> createWebBackups() { return std::make_unique<WebBackups>(); }
 
 }  // namespace eng
-
-extern "C" EMSCRIPTEN_KEEPALIVE void vestora_backup_picked(int id, const char* text) {
-  auto& waiting = eng::WebBackups::waiting();
-  auto it = waiting.find(id);
-  if (it == waiting.end()) return;
-  auto done = std::move(it->second);
-  waiting.erase(it);
-  if (done) done(text ? std::optional<std::string>(text) : std::nullopt);
-}

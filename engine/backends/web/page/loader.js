@@ -274,7 +274,7 @@
       vestoraDeliver: test ? function (blob, name) {
         blob.text().then(function (text) { (window.vestoraDelivered = window.vestoraDelivered || []).push({name: name, text: text}); });
       } : undefined,
-      vestoraPick: test && "pick" in test ? function (answer) { setTimeout(function () { answer(test.pick); }, 0); } : undefined,
+      vestoraPick: test && "pick" in test ? function (answer) { answer(test.pick); } : undefined,
       vestoraRestart: test ? function () { window.vestoraRestarts = (window.vestoraRestarts || 0) + 1; } : undefined,
       vestoraFirstFrame: function () {
         window.vestoraFirstFrameAt = performance.now();
