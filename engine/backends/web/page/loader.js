@@ -279,6 +279,7 @@
       vestoraFirstFrame: function () {
         window.vestoraFirstFrameAt = performance.now();
         loading.style.opacity = 0;
+        setTimeout(function () { loading.remove(); }, 400);
         sendInsets();
       },
       vestoraGameOver: function (status) {
