@@ -15,15 +15,7 @@ namespace {
 EM_JS(void, web_offer_text, (const char* name, const char* text), {
   var blob = new Blob([UTF8ToString(text)], {type: "application/json"});
   var n = UTF8ToString(name);
-  if (Module.vestoraDeliver) { Module.vestoraDeliver(blob, n); return; }
-  var url = URL.createObjectURL(blob);
-  var a = document.createElement("a");
-  a.href = url;
-  a.download = n;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  Module.vestoraDeliver(blob, n);  // the page's share sheet or download (page/loader.js)
 });
 
 // The picker opens within the player's tap (browsers allow it for a few seconds after one). Its

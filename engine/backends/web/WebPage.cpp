@@ -16,15 +16,7 @@ EM_JS(void, web_offer_download, (const char* path), {
   var blob = new Blob([bytes], {type: type});
   // The picture lives on in the player's downloads; the page's copy is let go.
   try { FS.unlink(p); } catch (e) {}
-  if (Module.vestoraDeliver) { Module.vestoraDeliver(blob, name); return; }
-  var url = URL.createObjectURL(blob);
-  var a = document.createElement("a");
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  Module.vestoraDeliver(blob, name);  // the page's share sheet or download (page/loader.js)
 });
 
 EM_JS(void, web_first_frame, (), {

@@ -228,6 +228,28 @@
       }
     };
 
+    // A photo, the doll's picture or a backup for the player: a phone's share sheet (it can put a
+    // picture in the gallery) where there is one, else, or when it fails, a download.
+    function deliver(blob, name) {
+      var download = function () {
+        var url = URL.createObjectURL(blob);
+        var a = document.createElement("a");
+        a.href = url;
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      };
+      var file = /^image\//.test(blob.type) && typeof File === "function" ? new File([blob], name, {type: blob.type}) : null;
+      var touch = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+      if (file && touch && navigator.canShare && navigator.canShare({files: [file]})) {
+        navigator.share({files: [file]}).catch(function (e) { if (!e || e.name !== "AbortError") download(); });
+        return;
+      }
+      download();
+    }
+
     var args = ["--content-dir", CONTENT, "--data-dir", DATA];
     if (test) args = args.concat(test.args || []);
 
@@ -273,7 +295,7 @@
       // the test to read, the file picker answers with the test's file, a restart is counted.
       vestoraDeliver: test ? function (blob, name) {
         blob.text().then(function (text) { (window.vestoraDelivered = window.vestoraDelivered || []).push({name: name, text: text}); });
-      } : undefined,
+      } : deliver,
       vestoraPick: test && "pick" in test ? function (answer) { answer(test.pick); } : undefined,
       vestoraRestart: test ? function () { window.vestoraRestarts = (window.vestoraRestarts || 0) + 1; } : undefined,
       vestoraFirstFrame: function () {
