@@ -332,17 +332,22 @@ struct Session {
     return -1;
   }
 
-  void headlessFrame() {
-    const auto began = std::chrono::steady_clock::now();
-    backend->pollEvents(*world);
+  // After the host's events: one frame of dt seconds, shown when it drew something.
+  void frame(double dt) {
     backend->newFrame(*world);
-    host->update(static_cast<float>(kStep));
-    world->Frame(kStep);
+    host->update(static_cast<float>(dt));
+    world->Frame(dt);
     if (g->drewThisFrame) {
       backend->present();
       noteFirstFrame();
     }
     afterFirstFrame();
+  }
+
+  void headlessFrame() {
+    const auto began = std::chrono::steady_clock::now();
+    backend->pollEvents(*world);
+    frame(kStep);
     frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
   }
 
@@ -370,18 +375,11 @@ struct Session {
     }
     backend->pollEvents(*world);
     if (world->quitRequested()) return false;
-    backend->newFrame(*world);
     using clock = std::chrono::steady_clock;
     auto now = clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    host->update(static_cast<float>(dt));
-    world->Frame(dt);
-    if (g->drewThisFrame) {
-      backend->present();
-      noteFirstFrame();
-    }
-    afterFirstFrame();
+    frame(dt);
     if (kOnPage) return !world->quitRequested();
     if (g->drewThisFrame) {
       if (!backend->vsync()) {
