@@ -228,7 +228,7 @@ TEST(TitleMenu, TheSettingsTakeAndRestoreBackupsWhereTheHostOffersThem) {
   ASSERT_TRUE(w.load("Intro"));
   ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
   ASSERT_TRUE(w.world.Find(row)->activeInHierarchy());
-  EXPECT_EQ(w.text(std::string(row) + "/Download/Label"), "Sicherung laden");
+  EXPECT_EQ(w.text(std::string(row) + "/Download/Label"), "Sichern");
 
   ASSERT_TRUE(w.click(std::string(row) + "/Download"));
   EXPECT_TRUE(backups->offeredName.starts_with("vestora-backup-") && backups->offeredName.ends_with(".json"));
