@@ -1,5 +1,6 @@
 #include "engine/core/Numbers.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,16 +10,7 @@
 
 namespace eng {
 
-#if defined(__cpp_lib_to_chars)
-
-std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
-  return std::from_chars(first, last, value);
-}
-std::to_chars_result ShortestText(char* first, char* last, float value) { return std::to_chars(first, last, value); }
-
-#else
-
-std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
+std::from_chars_result detail::ParseFloatingC(const char* first, const char* last, double& value) {
   std::string text(first, last);
   const char* s = text.c_str();
   // strtod also takes what from_chars refuses: leading space, '+', and hexadecimal.
@@ -38,7 +30,7 @@ std::from_chars_result ParseFloating(const char* first, const char* last, double
   return {ptr, std::errc()};
 }
 
-std::to_chars_result ShortestText(char* first, char* last, float value) {
+std::to_chars_result detail::ShortestTextC(char* first, char* last, float value) {
   char buf[48];
   int n = 0;
   if (std::isnan(value)) n = std::snprintf(buf, sizeof buf, "%s", std::signbit(value) ? "-nan" : "nan");
@@ -53,6 +45,16 @@ std::to_chars_result ShortestText(char* first, char* last, float value) {
   return {first + n, std::errc()};
 }
 
+#if defined(__cpp_lib_to_chars)
+std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
+std::to_chars_result ShortestText(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+#else
+std::from_chars_result ParseFloating(const char* first, const char* last, double& value) {
+  return detail::ParseFloatingC(first, last, value);
+}
+std::to_chars_result ShortestText(char* first, char* last, float value) { return detail::ShortestTextC(first, last, value); }
 #endif
 
 }  // namespace eng

@@ -16,4 +16,11 @@ std::from_chars_result ParseFloating(const char* first, const char* last, double
 // The shortest text that reads back as the same float.
 std::to_chars_result ShortestText(char* first, char* last, float value);
 
+namespace detail {
+// The C library's versions, which the two above use where the C++ library has no floating-point
+// charconv; built everywhere so the desktop's tests hold them to std::from_chars.
+std::from_chars_result ParseFloatingC(const char* first, const char* last, double& value);
+std::to_chars_result ShortestTextC(char* first, char* last, float value);
+}  // namespace detail
+
 }  // namespace eng
