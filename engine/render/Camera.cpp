@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/ContentFiles.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/internal/Quads.hpp"
@@ -194,8 +193,7 @@ bool Camera::RenderWhenReady(RenderTexture& target) {
   recordFor(target, list);
   auto missing = g.endDeferredDecodes();
   if (!missing.empty()) {
-    if (g.pictureHoldSeconds > 0 || std::any_of(missing.begin(), missing.end(), [](auto& p) { return !ContentReady(p->file); }))
-      return false;
+    if (g.pictureHoldSeconds > 0 || Graphics::stillFetching(missing)) return false;
     g.finishDecodes(missing);
     recordFor(target, list);  // now with the pictures it waited for
   }

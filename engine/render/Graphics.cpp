@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/ContentFiles.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
 #include "engine/render/internal/PictureLoader.hpp"
 
@@ -141,6 +142,10 @@ bool Graphics::finishDecode(TexturePage& page, bool block) {
 
 void Graphics::finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages) {
   for (auto& page : pages) finishDecode(*page, true);
+}
+
+bool Graphics::stillFetching(const std::vector<std::shared_ptr<TexturePage>>& pages) {
+  return std::any_of(pages.begin(), pages.end(), [](const auto& p) { return !ContentReady(p->file); });
 }
 
 namespace Screen {

@@ -110,6 +110,8 @@ class Graphics {
   bool finishDecode(TexturePage& page, bool block);
   // Waits for those pages.
   void finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages);
+  // True when a page's file is still being fetched (a browser page's): nothing to wait for here.
+  static bool stillFetching(const std::vector<std::shared_ptr<TexturePage>>& pages);
   // The workers that decode a loading scene's pictures off the frame thread.
   PictureLoader& pictureLoader();
   // Once a frame: queued pictures decoded on this thread for frameDecodeSeconds.

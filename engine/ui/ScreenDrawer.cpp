@@ -1,12 +1,10 @@
 #include "engine/ui/ScreenDrawer.hpp"
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/Memory.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -164,8 +162,8 @@ void InstallScreenDrawer(World& world) {
       if (!g.holding) g.holdStartedAt = now;
       // Nothing on the screen yet: nothing to keep showing, and this thread helps decode. A
       // picture whose file is still being fetched (a web page's) cannot be waited for: held.
-      bool fetching = std::any_of(missing.begin(), missing.end(), [](auto& p) { return !ContentReady(p->file); });
-      if (fetching || (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds)) {
+      if (Graphics::stillFetching(missing) ||
+          (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds)) {
         g.holding = true;
         input.held = true;
         ++g.framesHeld;
