@@ -24,6 +24,7 @@
 #include "engine/platform/Memory.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/render/PictureWorkers.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScreenDrawer.hpp"
 
@@ -32,6 +33,7 @@
 
 #include "engine/backends/web/WebHost.hpp"
 #include "engine/backends/web/WebPage.hpp"
+#include "engine/backends/web/WebPictures.hpp"
 #include "engine/backends/web/WebStore.hpp"
 #endif
 
@@ -183,6 +185,7 @@ struct Session {
   AppHooks hooks;  // a copy: a browser's loop outlives the call that started it
   std::chrono::steady_clock::time_point started;
   std::unique_ptr<Backend> backend;
+  std::unique_ptr<PictureWorkers> pictureWorkers;  // a page's, outliving the world's pictures
   std::shared_ptr<Host> host;
   std::unique_ptr<Store> store;
   std::unique_ptr<World> world;
@@ -274,9 +277,15 @@ struct Session {
     // on the way into a screen); headless frames wait for them, so scripts see the same frames.
     if (!opt.headless) g->pictureHoldSeconds = 0.3;
     if (!kThreads) {
-      // No workers on a page: this thread decodes between frames, a slice of each.
+      // No threads on a page: the browser decodes a player's pictures on the page's workers, and
+      // this thread takes the finished ones between frames, a slice of each; a scripted run
+      // decodes its own here, so its frames are the same as on every machine.
       g->decodeThreads = 0;
       g->frameDecodeSeconds = 0.006;
+#ifdef __EMSCRIPTEN__
+      if (!opt.headless) pictureWorkers = web::CreatePictureWorkers();
+      g->pictureWorkers = pictureWorkers.get();
+#endif
     }
     InstallInput(*world);
     ui::InstallEventSystem(*world);

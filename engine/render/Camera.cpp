@@ -193,7 +193,7 @@ bool Camera::RenderWhenReady(RenderTexture& target) {
   recordFor(target, list);
   auto missing = g.endDeferredDecodes();
   if (!missing.empty()) {
-    if (g.pictureHoldSeconds > 0 || Graphics::stillFetching(missing)) return false;
+    if (g.pictureHoldSeconds > 0 || Graphics::waitingElsewhere(missing)) return false;
     g.finishDecodes(missing);
     recordFor(target, list);  // now with the pictures it waited for
   }

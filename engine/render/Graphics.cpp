@@ -92,7 +92,7 @@ Graphics::~Graphics() {
 }
 
 PictureLoader& Graphics::pictureLoader() {
-  if (!loader_) loader_ = std::make_unique<PictureLoader>(std::max(0, decodeThreads));
+  if (!loader_) loader_ = std::make_unique<PictureLoader>(std::max(0, decodeThreads), pictureWorkers);
   return *loader_;
 }
 
@@ -144,8 +144,10 @@ void Graphics::finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pa
   for (auto& page : pages) finishDecode(*page, true);
 }
 
-bool Graphics::stillFetching(const std::vector<std::shared_ptr<TexturePage>>& pages) {
-  return std::any_of(pages.begin(), pages.end(), [](const auto& p) { return !ContentReady(p->file); });
+bool Graphics::waitingElsewhere(const std::vector<std::shared_ptr<TexturePage>>& pages) {
+  return std::any_of(pages.begin(), pages.end(), [](const auto& p) {
+    return !ContentReady(p->file) || (p->pending && p->pending->away && !p->pending->done);
+  });
 }
 
 namespace Screen {

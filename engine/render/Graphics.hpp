@@ -15,6 +15,7 @@ namespace eng {
 class World;
 class ImageCodec;
 class PictureLoader;
+class PictureWorkers;
 
 // One recorded drawing command.
 struct DrawCmd {
@@ -91,6 +92,8 @@ class Graphics {
   // With no workers (a browser page has none), the seconds of each frame this thread spends on
   // the queued pictures whose files are here (0: none until a frame waits for them).
   double frameDecodeSeconds = 0;
+  // Decoders outside the program for a page without threads (null: none); they outlive this.
+  PictureWorkers* pictureWorkers = nullptr;
 
   Graphics() = default;
   Graphics(const Graphics&) = delete;
@@ -110,8 +113,9 @@ class Graphics {
   bool finishDecode(TexturePage& page, bool block);
   // Waits for those pages.
   void finishDecodes(const std::vector<std::shared_ptr<TexturePage>>& pages);
-  // True when a page's file is still being fetched (a browser page's): nothing to wait for here.
-  static bool stillFetching(const std::vector<std::shared_ptr<TexturePage>>& pages);
+  // True when a page's file is still being fetched, or its picture is decoding outside the
+  // program (a browser page's workers): nothing to wait for here.
+  static bool waitingElsewhere(const std::vector<std::shared_ptr<TexturePage>>& pages);
   // The workers that decode a loading scene's pictures off the frame thread.
   PictureLoader& pictureLoader();
   // Once a frame: queued pictures decoded on this thread for frameDecodeSeconds.

@@ -70,6 +70,10 @@ struct DecodedPicture {
   bool valid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height) * 4; }
 };
 
+// How a renderer keeps a picture's pixels (DecodedPicture), where decoders outside the
+// program need to know: Bgra is B, G, R, A bytes (32-bit ARGB words in little-endian memory).
+enum class PixelLayout { Own, Bgra };
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -88,6 +92,7 @@ class Renderer {
   }
   // On the frame thread: the texture of a decoded picture (takes its pixels).
   virtual TextureId createTexture(DecodedPicture&&) { return 0; }
+  virtual PixelLayout pictureLayout() const { return PixelLayout::Own; }
   // Called on a thread that decoded pictures, as it ends (per-thread state is freed).
   virtual void endDecodingThread() const {}
 

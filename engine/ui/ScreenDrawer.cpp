@@ -161,8 +161,9 @@ void InstallScreenDrawer(World& world) {
       double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       if (!g.holding) g.holdStartedAt = now;
       // Nothing on the screen yet: nothing to keep showing, and this thread helps decode. A
-      // picture whose file is still being fetched (a web page's) cannot be waited for: held.
-      if (Graphics::stillFetching(missing) ||
+      // picture whose file is still being fetched, or that decodes on a web page's workers,
+      // cannot be waited for: held.
+      if (Graphics::waitingElsewhere(missing) ||
           (g.framesDrawn > 0 && now >= g.holdAgainAt && now - g.holdStartedAt < g.pictureHoldSeconds)) {
         g.holding = true;
         input.held = true;

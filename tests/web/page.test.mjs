@@ -6,6 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
+import {PNG} from "pngjs";
+
 import {PHONE, comparePng, desktopRun, finishScript, launch, openPage, repo, serve, site, storedText} from "./harness.mjs";
 
 if (!fs.existsSync(path.join(site, "manifest.json"))) throw new Error(`no page in ${site}: run scripts/web-build first`);
@@ -141,6 +143,43 @@ describe("on a phone", () => {
     await page.touchscreen.tap(195, 728);
     await page.waitForFunction(`(${scene})() === "Home"`, {timeout: 30000, polling: 200});
     assert.equal(await page.evaluate(() => window.vestoraExit), undefined, log.join("\n"));
+    assert.ok(await page.evaluate(() => Module.vestoraPictures.decoded) > 10, "the pictures were decoded by the browser");
+    await page.close();
+  });
+
+  // A player's pictures are decoded by the browser on the page's workers: they must be the
+  // pixels the game's own decoder gives (straight alpha; the browser keeps its pictures
+  // premultiplied, so a colour under a nearly clear pixel may move, never what is drawn).
+  test("the browser's decoders give the game's pixels", async () => {
+    const files = ["share/vestora/sprites/character/body/BodyHead.png", "share/vestora/sprites/bg/Bg11.png",
+                   "share/vestora/sprites/bg/image/Bg_Picture_117_1.png"];
+    const {page} = await openPage(chrome.browser, server.url);
+    for (const file of files) {
+      const got = await page.evaluate((url) => fetch(url).then((r) => r.arrayBuffer()).then((bytes) => new Promise((resolve) => {
+        const w = new Worker("decoder.js");
+        w.onmessage = (e) => {
+          w.terminate();
+          const b = new Uint8Array(e.data.pixels || []);
+          let text = "";
+          for (let i = 0; i < b.length; i += 0x8000) text += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
+          resolve({w: e.data.w, h: e.data.h, opaque: e.data.opaque, error: e.data.error, pixels: btoa(text)});
+        };
+        w.postMessage({id: 1, bytes}, [bytes]);
+      })), "files/" + file);
+      assert.equal(got.error, undefined, file);
+      const want = PNG.sync.read(fs.readFileSync(path.join(site, "files", file)));
+      assert.deepEqual([got.w, got.h], [want.width, want.height], file);
+      const bgra = Buffer.from(got.pixels, "base64");
+      let worst = 0, opaque = true;
+      for (let i = 0; i < want.data.length; i += 4) {
+        const a = want.data[i + 3];
+        if (a !== 255) opaque = false;
+        assert.equal(bgra[i + 3], a, `${file}: alpha of pixel ${i / 4}`);
+        for (const [c, g] of [[0, 2], [1, 1], [2, 0]]) worst = Math.max(worst, Math.abs(want.data[i + c] - bgra[i + g]) * a / 255);
+      }
+      assert.ok(worst <= 1, `${file}: drawn colours differ by up to ${worst.toFixed(2)}`);
+      assert.equal(got.opaque, opaque, file);
+    }
     await page.close();
   });
 });

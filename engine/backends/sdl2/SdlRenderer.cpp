@@ -196,6 +196,12 @@ std::optional<DecodedPicture> SdlRenderer::decodePicture(std::span<const uint8_t
   return out;
 }
 
+// ARGB words: B, G, R, A bytes on a little-endian machine (every browser's WebAssembly is one).
+PixelLayout SdlRenderer::pictureLayout() const {
+  static_assert(kFormat == SDL_PIXELFORMAT_ARGB8888);
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelLayout::Bgra : PixelLayout::Own;
+}
+
 // SDL keeps an error buffer for each thread that set an error; threads it did not start must
 // give theirs back.
 void SdlRenderer::endDecodingThread() const { SDL_TLSCleanup(); }

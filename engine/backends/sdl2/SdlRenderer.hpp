@@ -38,6 +38,7 @@ class SdlRenderer final : public Renderer {
   std::optional<DecodedPicture> decodePicture(std::span<const uint8_t> bytes, std::string* error) const override;
   TextureId createTexture(DecodedPicture&& picture) override;
   void endDecodingThread() const override;
+  PixelLayout pictureLayout() const override;
 
   TextureId createTarget(int w, int h) override;
   void setTarget(TextureId target) override;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/ContentFiles.hpp"
 #include "engine/platform/ImageCodec.hpp"
+#include "engine/render/PictureWorkers.hpp"
 
 namespace eng {
 
@@ -18,6 +19,7 @@ void run(PictureJob& job) {
 
 bool FinishPictureJob(PictureJob& job) {
   if (job.done) return true;
+  if (job.away) return false;
   if (!job.claimed.load() && !ContentReady(job.file)) return false;
   if (!job.claimed.exchange(true)) {
     job.cancelled = false;
@@ -34,6 +36,8 @@ PictureLoader::~PictureLoader() {
     stopping_ = true;
     for (auto& j : queue_) j->cancelled = true;
     queue_.clear();
+    for (auto& j : away_) outside_->cancel(j->ticket);
+    away_.clear();
   }
   wake_.notify_all();
   for (auto& t : workers_) t.join();
@@ -47,10 +51,20 @@ std::shared_ptr<PictureJob> PictureLoader::submit(const std::filesystem::path& f
     std::lock_guard lock(mutex_);
     if (workers_.empty() && threads_ > 0)
       for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { work(); });
-    queue_.push_back(job);
+    if (!(threads_ == 0 && ContentReady(file) && handOff(job))) queue_.push_back(job);
   }
   wake_.notify_one();
   return job;
+}
+
+bool PictureLoader::handOff(const std::shared_ptr<PictureJob>& job) {
+  if (!outside_ || !outside_->suits(*job->renderer)) return false;
+  job->ticket = outside_->start(job->file);
+  if (!job->ticket) return false;
+  job->away = true;
+  job->claimed = true;
+  away_.push_back(job);
+  return true;
 }
 
 void PictureLoader::runQueued(double budgetSeconds) {
@@ -59,6 +73,34 @@ void PictureLoader::runQueued(double budgetSeconds) {
   using clock = std::chrono::steady_clock;
   const auto until = clock::now() + std::chrono::duration<double>(budgetSeconds);
   bool ranOne = false;
+  // Finished pictures first: they are what a held screen waits for. Taking one is a copy.
+  for (size_t i = 0; i < away_.size();) {
+    if (ranOne && clock::now() >= until) return;
+    std::shared_ptr<PictureJob> job = away_[i];
+    if (job->cancelled || job.use_count() == 2) {  // nobody else wants it any more
+      outside_->cancel(job->ticket);
+      away_.erase(away_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    DecodedPicture picture;
+    PictureWorkers::State state = outside_->take(job->ticket, picture);
+    if (state == PictureWorkers::State::Busy) {
+      ++i;
+      continue;
+    }
+    away_.erase(away_.begin() + static_cast<std::ptrdiff_t>(i));
+    job->away = false;
+    job->ticket = 0;
+    ranOne = true;
+    if (state == PictureWorkers::State::Done && picture.valid() && picture.width <= ImageCodec::kMaxSide &&
+        picture.height <= ImageCodec::kMaxSide) {
+      job->result = std::move(picture);
+      job->done = true;
+      job->done.notify_all();
+    } else {
+      run(*job);  // this program's decoder says what is wrong with it, as everywhere else
+    }
+  }
   for (size_t i = 0; i < queue_.size();) {
     if (ranOne && clock::now() >= until) return;
     std::shared_ptr<PictureJob> job = queue_[i];
@@ -71,6 +113,7 @@ void PictureLoader::runQueued(double budgetSeconds) {
       continue;
     }
     queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (handOff(job)) continue;
     job->claimed = true;
     run(*job);
     ranOne = true;

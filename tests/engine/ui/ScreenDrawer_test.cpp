@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "engine/platform/ContentFiles.hpp"
+#include "engine/platform/ImageCodec.hpp"
+#include "engine/render/PictureWorkers.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/render/internal/DirtyRects.hpp"
@@ -281,4 +284,72 @@ TEST(ScreenDrawer, APictureStillBeingFetchedHoldsEveryFrameUntilItArrives) {
   EXPECT_EQ(shown.rgba[at + 1], 0xc0);
   u.frames(2);
   EXPECT_EQ(clicks, 1) << "the held tap lands on the screen once it is shown";
+}
+
+namespace {
+
+// A browser page's decoders, answering when the test says: they decode with the renderer's own
+// decoder, refuse every picture, or fail on each one.
+struct HeldWorkers final : eng::PictureWorkers {
+  enum Answer { Decode, Refuse, Fail } answer = Decode;
+  const Renderer* renderer = nullptr;
+  std::map<uint32_t, std::filesystem::path> started;
+  bool letGo = false;
+  uint32_t next = 1;
+  bool suits(const Renderer& r) const override { return &r == renderer; }
+  uint32_t start(const std::filesystem::path& file) override {
+    if (answer == Refuse) return 0;
+    started[next] = file;
+    return next++;
+  }
+  State take(uint32_t ticket, DecodedPicture& out) override {
+    if (!letGo) return State::Busy;
+    std::vector<uint8_t> bytes;
+    auto picture = answer == Fail || !eng::readWholeFile(started.at(ticket), bytes, nullptr)
+                       ? std::nullopt
+                       : renderer->decodePicture(bytes, nullptr);
+    started.erase(ticket);
+    if (!picture) return State::Failed;
+    out = std::move(*picture);
+    return State::Done;
+  }
+  void cancel(uint32_t ticket) override { started.erase(ticket); }
+};
+
+}  // namespace
+
+// A page's workers decode a new screen's pictures while its frames go on: nothing here can wait
+// for them, so frames are held until they come back. A picture they refuse or fail on is
+// decoded on the frame thread instead, and shown all the same.
+TEST(ScreenDrawer, PicturesDecodingOnAPagesWorkersHoldFramesUntilTheyComeBack) {
+  for (auto answer : {HeldWorkers::Decode, HeldWorkers::Refuse, HeldWorkers::Fail}) {
+    SCOPED_TRACE(answer);
+    uitest::UiWorld u;
+    HeldWorkers workers;
+    workers.answer = answer;
+    u.sprite("ui/dot", uitest::picture(16, 16, 0x20c040ff));
+    u.scene("S", uitest::canvasScene(R"(
+        {"name": "Dot", "rect": {"anchor": [0.5, 0.5], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "ui/dot"}]})"));
+    Graphics& g = u.graphics();
+    g.decodeThreads = 0;
+    g.frameDecodeSeconds = 0.05;
+    g.pictureWorkers = &workers;
+    workers.renderer = g.renderer;
+    ASSERT_TRUE(u.load("S"));
+    u.frames(3);
+    if (answer == HeldWorkers::Refuse) {
+      EXPECT_EQ(g.framesHeld, 0u) << "a picture no worker took is this thread's to decode";
+    } else {
+      EXPECT_EQ(g.framesDrawn, 0u);
+      EXPECT_EQ(g.framesHeld, 3u);
+      EXPECT_EQ(workers.started.size(), 1u);
+      workers.letGo = true;
+      u.frames(2);
+    }
+    ASSERT_GE(g.framesDrawn, 1u);
+    eng::Image shown = screenPixels(u);
+    size_t at = (static_cast<size_t>(g.screenHeight / 2) * shown.width + g.screenWidth / 2) * 4;
+    EXPECT_EQ(shown.rgba[at + 1], 0xc0);
+    EXPECT_TRUE(workers.started.empty());
+  }
 }

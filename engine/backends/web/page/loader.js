@@ -189,7 +189,7 @@
 
   function start(manifest) {
     var fetcher = new Fetcher(8);
-    var everything = !!test;  // a scripted run has every file before it starts, as headless
+    var everything = !!test && !test.lazy;  // a scripted run has every file before it starts, as headless
     var eager = [], lazy = {};
     manifest.files.forEach(function (f) {
       // [path, bytes, "e" (before the start) or "l" (when asked for), width, height]
@@ -228,6 +228,56 @@
       }
     };
 
+    // Pictures the game hands over to be decoded by the browser on two workers (decoder.js)
+    // while its frames go on. A ticket is 0 when they cannot take one (no workers or no
+    // OffscreenCanvas here, a file not in the page's files): the game decodes it itself, as it
+    // does a picture the workers failed on (its own decoder then says what is wrong).
+    var pictures = {
+      next: 1, jobs: {}, workers: null, broken: false, decoded: 0,
+      start: function (path) {
+        if (this.broken || typeof Worker !== "function" || typeof OffscreenCanvas !== "function" ||
+            typeof createImageBitmap !== "function") return 0;
+        var bytes;
+        try { bytes = (Module.FS || window.FS).readFile(path); } catch (e) { return 0; }
+        if (!this.workers) {
+          var self = this;
+          this.workers = [0, 1].map(function () {
+            var w = new Worker("decoder.js");
+            w.busy = 0;
+            w.onmessage = function (e) {
+              w.busy--;
+              var job = self.jobs[e.data.id];
+              if (!job) return;  // no longer wanted
+              job.busy = false;
+              job.error = e.data.error;
+              if (!job.error && e.data.pixels.byteLength !== e.data.w * e.data.h * 4) job.error = "short picture";
+              if (job.error) console.warn("vestora: the browser could not decode " + job.path + ": " + job.error);
+              else { job.w = e.data.w; job.h = e.data.h; job.opaque = e.data.opaque; job.pixels = e.data.pixels; self.decoded++; }
+            };
+            // A worker that cannot start (no file, no module support): every picture it had
+            // fails over to the game's own decoder, and none is handed over again.
+            w.onerror = function (e) {
+              e.preventDefault();
+              self.broken = true;
+              Object.keys(self.jobs).forEach(function (id) {
+                var job = self.jobs[id];
+                if (job.busy && job.worker === w) { job.busy = false; job.error = "no worker"; }
+              });
+            };
+            return w;
+          });
+        }
+        var worker = this.workers[0].busy <= this.workers[1].busy ? this.workers[0] : this.workers[1];
+        var id = this.next++;
+        this.jobs[id] = {busy: true, path: path, worker: worker};
+        worker.busy++;
+        worker.postMessage({id: id, bytes: bytes.buffer}, [bytes.buffer]);
+        return id;
+      },
+      state: function (id) { return this.jobs[id] || null; },
+      end: function (id) { delete this.jobs[id]; }
+    };
+
     // A photo, the doll's picture or a backup for the player: a phone's share sheet (it can put a
     // picture in the gallery) where there is one, else, or when it fails, a download.
     function deliver(blob, name) {
@@ -257,6 +307,7 @@
       canvas: canvas,
       arguments: args,
       vestoraContent: content,
+      vestoraPictures: pictures,
       print: function (t) { console.log(t); },
       printErr: function (t) { console.warn(t); },
       locateFile: function (p) { return p; },
