@@ -39,8 +39,9 @@ web_library(PkgConfig::SQLITE sqlite3)
 web_library(PkgConfig::LINEBREAK unibreak thai datrie)
 
 # C++ exceptions are caught (JSON, the command line): every object is built with them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+set(VESTORA_WEB_EH -fwasm-exceptions CACHE STRING "How the page's program throws")
+add_compile_options(${VESTORA_WEB_EH})
+add_link_options(${VESTORA_WEB_EH})
 # The coroutine types under their draft names (engine/core/Routine.hpp), meant.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 

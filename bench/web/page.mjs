@@ -1,6 +1,6 @@
 // The browser page measured in Debian's headless chromium (not a test: figures for the notes).
 //
-//   node bench/web/page.mjs [--reloads N]      after scripts/web-build (scripts/web-test installs
+//   node bench/web/page.mjs [--reloads N] [--only K]   after scripts/web-build (scripts/web-test installs
 //                                              the harness's npm packages)
 //
 // 1. Start-up on a throttled phone (4x CPU slowdown, 20 Mbit/s down, 40 ms latency): bytes the
@@ -9,13 +9,20 @@
 // 2. Frame cost: the same scripts played by the desktop program headless and by the page (the
 //    same software renderer, the same fixed steps), unthrottled and with the 4x CPU slowdown;
 //    the ratio is page / desktop of the median frame.
-// 3. Saves across reloads: a scripted run saves a counter, the page is reloaded at a random
+// 3. The dressing room as a player plays it on the throttled phone (4x CPU slowdown): a window's
+//    frames (not a script's), pictures fetched as they are asked for, every category and an
+//    item of each tapped and its list dragged; the time of each animation frame the game runs
+//    in, with the pictures decoded by the browser's workers and, beside it, by the game's own
+//    decoder on the frame thread (the same taps, the same pictures).
+// 4. Saves across reloads: a scripted run saves a counter, the page is reloaded at a random
 //    moment, the next start must find the last value a save returned; N times.
 import fs from "node:fs";
 import path from "node:path";
 
 import {PHONE, TEST_SIZE, desktopRun, launch, openPage, repo, serve, site, storedText} from "../../tests/web/harness.mjs";
 
+const only = Number((process.argv.find((a, i) => process.argv[i - 1] === "--only")) || 0);
+const part = (k) => !only || only === k;
 const reloads = Number((process.argv.find((a, i) => process.argv[i - 1] === "--reloads")) || 50);
 const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.json"), "utf8"));
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
@@ -33,7 +40,7 @@ async function throttle(page, {cpu = 4, network = true} = {}) {
 }
 
 // --- 1. start-up
-{
+if (part(1)) {
   const page = await browser.newPage();
   await page.setViewport(PHONE);
   await throttle(page);
@@ -67,8 +74,8 @@ const costLine = (log) => {
   const m = log.map((l) => /script frames (\d+): median ([\d.]+) ms, 95% ([\d.]+) ms, longest ([\d.]+) ms/.exec(l)).find(Boolean);
   return m ? {frames: +m[1], median: +m[2], p95: +m[3], longest: +m[4]} : null;
 };
-console.log("frame cost, the same script (median / 95% / longest ms):");
-for (const name of scripts) {
+if (part(2)) console.log("frame cost, the same script (median / 95% / longest ms):");
+for (const name of part(2) ? scripts : []) {
   const file = path.join(repo, "tests/scenarios", name + ".script");
   const desktop = await desktopRun(file, ["--verbose"]);
   const d = costLine(desktop.stderr.split("\n"));
@@ -88,8 +95,58 @@ for (const name of scripts) {
     `; page${cpu > 1 ? " " + cpu + "x slower CPU" : ""} ${fmt(c)}` + (c && d ? ` (${(c.median / d.median).toFixed(2)}x desktop)` : "")).join(""));
 }
 
-// --- 3. saves across reloads
-{
+// --- 3. the dressing room as a player plays it
+if (part(3)) {
+  console.log("the dressing room played by touch, 390x844 at 3x, 4x CPU slowdown (ms per animation frame):");
+  const categories = [28, 75, 122, 169, 216, 263, 310, 357].flatMap((x) => [[x, 707], [x, 755]]);
+  for (const noWorkers of [false, true]) {
+    const {page} = await openPage(browser, server.url, {
+      viewport: PHONE,
+      test: {args: ["--scene", "Coordi"], lazy: true, noWorkers},
+      before: async (p) => {
+        await throttle(p, {cpu: 4, network: false});
+        await p.evaluateOnNewDocument(() => {
+          const raf = window.requestAnimationFrame.bind(window);
+          window.vestoraFrames = [];
+          window.requestAnimationFrame = (cb) => raf((t) => {
+            const began = performance.now();
+            cb(t);
+            if (window.vestoraMeasure) window.vestoraFrames.push(performance.now() - began);
+          });
+        });
+      },
+    });
+    // (asked in a loop of its own: puppeteer's polling gives up on a page throttled this much)
+    for (const t0 = Date.now(); !(await page.evaluate(() => !!window.vestoraFirstFrameAt &&
+                                    !Module.ccall("vestora_holding", "number", [], []) &&
+                                    UTF8ToString(Module.ccall("vestora_scene", "number", [], [])) === "Coordi"));) {
+      if (Date.now() - t0 > 120000) throw new Error("the dressing room did not come");
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await new Promise((r) => setTimeout(r, 2000));
+    await page.evaluate(() => { window.vestoraMeasure = true; });
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    for (const [x, y] of categories) {
+      await page.touchscreen.tap(x, y);
+      await pause(700);
+      await page.touchscreen.tap(345, 192);
+      await pause(700);
+      await page.touchscreen.touchStart(345, 520);
+      for (let k = 1; k <= 10; k++) await page.touchscreen.touchMove(345, 520 - 30 * k);
+      await page.touchscreen.touchEnd();
+      await pause(500);
+    }
+    const frames = (await page.evaluate(() => window.vestoraFrames)).sort((a, b) => a - b);
+    const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(2);
+    const over = frames.filter((f) => f > 16.7).length;
+    console.log(`  ${noWorkers ? "the game's decoder on the frame thread" : "the browser's workers"}: ${frames.length} frames, ` +
+                `median ${at(0.5)} / 95% ${at(0.95)} / longest ${frames[frames.length - 1].toFixed(1)}, ${over} over 16.7 ms`);
+    await page.close();
+  }
+}
+
+// --- 4. saves across reloads
+if (part(4)) {
   let lost = 0, checked = 0;
   const script = Array.from({length: 4000}, (_, i) => `set BenchCounter int ${i + 1}\nframes 1\n`).join("");
   for (let i = 0; i < reloads; i++) {

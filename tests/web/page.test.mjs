@@ -3,6 +3,7 @@
 // touch and the back key, and a browser that cannot run or keep the game says so.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
@@ -147,6 +148,44 @@ describe("on a phone", () => {
     await page.close();
   });
 
+  // A phone without WebGL gets the game's own software renderer; the page then puts only what
+  // each frame changed onto its canvas. What the player sees is what the desktop draws.
+  test("without WebGL the page draws what the desktop program draws", async () => {
+    const script = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "vestora-script-")), "still.script");
+    // (the eyebrows' tab: its middle at 105, 772 of 540 x 960)
+    fs.writeFileSync(script, "wait 2\ntap-at 210 1544\nwait 2.5\nshot final.png\n");
+    const desktop = await desktopRun(script, ["--scene", "Coordi"]);
+    assert.equal(desktop.status, 0, desktop.stderr);
+    const {page, log} = await openPage(chrome.browser, server.url, {
+      test: {args: ["--scene", "Coordi", "--verbose"], lazy: true},
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const plain = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : plain.call(this, kind, ...rest);
+        };
+      }),
+    });
+    for (const t0 = Date.now(); !(await page.evaluate(() => !!window.vestoraFirstFrameAt &&
+                                    !Module.ccall("vestora_holding", "number", [], []) &&
+                                    UTF8ToString(Module.ccall("vestora_scene", "number", [], [])) === "Coordi"));) {
+      assert.ok(Date.now() - t0 < 60000, "the dressing room did not come\n" + log.join("\n"));
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    // Another category: frames that repaint a part of the screen.
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.touchscreen.tap(105, 772);
+    await new Promise((r) => setTimeout(r, 2500));
+    const screen = await page.screenshot();
+    await page.close();
+    assert.ok(log.some((l) => /with the software renderer/.test(l)), log.join("\n"));
+    const d = comparePng(desktop.shots["final.png"], screen, 6);
+    if (d.differing > d.pixels * 0.001) {
+      fs.mkdirSync(path.join(repo, "build/web/shots"), {recursive: true});
+      fs.writeFileSync(path.join(repo, "build/web/shots/no-webgl.png"), screen);
+    }
+    assert.ok(d.differing <= d.pixels * 0.001, d.sizes || `${d.differing} pixels differ by more than 6/255 (worst ${d.worst})`);
+  });
+
   // A player's pictures are decoded by the browser on the page's workers: they must be the
   // pixels the game's own decoder gives (straight alpha; the browser keeps its pictures
   // premultiplied, so a colour under a nearly clear pixel may move, never what is drawn).
@@ -187,6 +226,7 @@ describe("on a phone", () => {
 describe("a browser that cannot run or keep the game", () => {
   const cases = [
     ["no WebAssembly", "wasm", (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; })],
+    ["WebAssembly without its exceptions", "wasm", (page) => page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; })],
     ["storage refused", "storage", (page) => page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, "indexedDB", {get() { throw new DOMException("refused", "SecurityError"); }});
     })],

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/WindowSize.hpp"
 #include "engine/backends/sdl2/SdlRenderer.hpp"
@@ -15,9 +16,55 @@
 #include "engine/platform/Device.hpp"
 #include "engine/render/Graphics.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The window's pixels onto the page's canvas: only the areas the frame repainted (none: all of
+// it), each row copied into the canvas' picture with full alpha, and only those areas put on
+// the canvas. SDL's own way copies and puts the whole screen, 11 MB a frame on a 3x phone.
+// False without a canvas (SDL then shows it its own way).
+EM_JS(int, web_present, (const uint8_t* pixels, int pitch, int w, int h, const int* rects, int n), {
+  var canvas = Module.canvas;
+  if (!canvas) return 0;
+  var s = Module.vestoraScreen || (Module.vestoraScreen = {});
+  if (s.canvas !== canvas) {
+    s.canvas = canvas;
+    s.ctx = canvas.getContext("2d");
+    s.image = null;
+  }
+  if (!s.ctx) return 0;
+  if (!s.image || s.image.width !== w || s.image.height !== h) {
+    s.image = s.ctx.createImageData(w, h);
+    n = 0;
+  }
+  var data = s.image.data;
+  function put(x, y, rw, rh) {
+    for (var row = y; row < y + rh; row++) {
+      var from = pixels + row * pitch + x * 4, to = (row * w + x) * 4, end = to + rw * 4;
+      data.set(HEAPU8.subarray(from, from + rw * 4), to);
+      for (var i = to + 3; i < end; i += 4) data[i] = 255;
+    }
+    s.ctx.putImageData(s.image, 0, 0, x, y, rw, rh);
+  }
+  if (n === 0) {
+    put(0, 0, w, h);
+    return 1;
+  }
+  for (var k = 0; k < n; k++) {
+    var r = (rects >> 2) + 4 * k;
+    var x = Math.max(0, HEAP32[r]), y = Math.max(0, HEAP32[r + 1]);
+    var x1 = Math.min(w, HEAP32[r] + HEAP32[r + 2]), y1 = Math.min(h, HEAP32[r + 1] + HEAP32[r + 3]);
+    if (x1 > x && y1 > y) put(x, y, x1 - x, y1 - y);
+  }
+  return 1;
+});
+#endif
 
 class SdlBackend final : public Backend {
  public:
@@ -203,6 +250,7 @@ class SdlBackend final : public Backend {
 
   void newFrame(World& world) override {
     Graphics& g = Graphics::of(world);
+    graphics_ = &g;
     g.renderer = renderer_.get();
     if (g.screenWidth != viewport_.w || g.screenHeight != viewport_.h) {
       g.screenWidth = viewport_.w;
@@ -218,6 +266,12 @@ class SdlBackend final : public Backend {
   }
 
   void present() override {
+#ifdef __EMSCRIPTEN__
+    if (presentOnPage()) {
+      renderer_->endFrame();
+      return;
+    }
+#endif
     SDL_RenderPresent(sdlRenderer_);
     renderer_->endFrame();
   }
@@ -272,6 +326,29 @@ class SdlBackend final : public Backend {
 
   bool headless_ = false;
   bool page_ = false;
+  const Graphics* graphics_ = nullptr;  // the frame's repainted areas, for a page's present
+
+#ifdef __EMSCRIPTEN__
+  // The software renderer draws into the window's surface; what the frame changed goes onto
+  // the canvas (all of it when the frame was drawn whole: the bars around the game too).
+  bool presentOnPage() {
+    if (!software_ || !graphics_) return false;
+    SDL_RenderFlush(sdlRenderer_);
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen || screen->format->BytesPerPixel != 4) return false;
+    std::vector<int> rects;
+    const auto& areas = graphics_->repainted;
+    bool whole = areas.empty() || (areas.size() == 1 && areas[0].x <= 0 && areas[0].y <= 0 &&
+                                   areas[0].w >= viewport_.w && areas[0].h >= viewport_.h);
+    if (!whole)
+      for (const IntRect& a : areas) rects.insert(rects.end(), {a.x + viewport_.x, a.y + viewport_.y, a.w, a.h});
+    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+    int shown = web_present(static_cast<const uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h,
+                            rects.data(), static_cast<int>(rects.size() / 4));
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return shown != 0;
+  }
+#endif
   bool started_ = false;
   bool software_ = false;
   bool vsync_ = false;

@@ -97,7 +97,17 @@
   }
   function reload() { location.reload(); }
 
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+  // The program throws C++ exceptions as WebAssembly's own: a browser from before them (Safari
+  // before 15.2, Chrome before 95) cannot compile it. The smallest module with a `try` tells.
+  function wasmWithExceptions() {
+    try {
+      return WebAssembly.validate(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+                                                  0x0a, 7, 1, 5, 0, 6, 0x40, 0x0b, 0x0b]));
+    } catch (e) {
+      return false;
+    }
+  }
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function" || !wasmWithExceptions()) {
     notice("wasm");
     return;
   }
@@ -233,7 +243,7 @@
     // OffscreenCanvas here, a file not in the page's files): the game decodes it itself, as it
     // does a picture the workers failed on (its own decoder then says what is wrong).
     var pictures = {
-      next: 1, jobs: {}, workers: null, broken: false, decoded: 0,
+      next: 1, jobs: {}, workers: null, broken: !!(test && test.noWorkers), decoded: 0,
       start: function (path) {
         if (this.broken || typeof Worker !== "function" || typeof OffscreenCanvas !== "function" ||
             typeof createImageBitmap !== "function") return 0;
