@@ -286,6 +286,8 @@ struct Session {
       if (!opt.headless) pictureWorkers = web::CreatePictureWorkers();
       g->pictureWorkers = pictureWorkers.get();
 #endif
+      // Music is decoded a few milliseconds a frame too, not in one frame of half a second.
+      if (!opt.headless && host->audio) host->audio->setReadSlice(0.004);
     }
     InstallInput(*world);
     ui::InstallEventSystem(*world);

@@ -71,8 +71,8 @@ void AudioPlayer::play() {
     return;
   }
   startWhenRead_ = false;
-  if (clip_->unread_ && (owner_.holdingLoads() || !ContentReady(clip_->unreadPath_))) {
-    startWhenRead_ = true;  // sounds when the loads are let go, or its file is here
+  if (clip_->unread_ && (owner_.holdingLoads() || !owner_.read(*clip_))) {
+    startWhenRead_ = true;  // sounds when the loads are let go, or its file is here and read
   } else {
     startMain();
   }
@@ -135,7 +135,7 @@ void Audio::holdLoads(bool hold) {
 void Audio::update() {
   if (holding_) return;
   for (auto& p : players_) {
-    if (!p->startWhenRead_ || !p->clip_ || !ContentReady(p->clip_->unreadPath_)) continue;
+    if (!p->startWhenRead_ || !p->clip_ || !read(*p->clip_)) continue;
     p->startWhenRead_ = false;
     p->startMain();
     if (p->paused_) output_->pauseMain(p->id_);
@@ -145,10 +145,17 @@ void Audio::update() {
 bool Audio::read(const AudioClip& clip) {
   if (!clip.unread_) return true;
   if (!ContentReady(clip.unreadPath_)) return false;
-  clip.unread_ = false;
   float seconds = 0;
   std::string error;
-  clip.data_ = output_->load(clip.unreadPath_, seconds, error);
+  if (readSlice_ > 0 && !clip.loading_) clip.loading_ = output_->beginLoad(clip.unreadPath_);
+  if (clip.loading_) {
+    if (!clip.loading_->step(readSlice_)) return false;  // the rest in the next frames
+    clip.data_ = clip.loading_->finish(seconds, error);
+    clip.loading_.reset();
+  } else {
+    clip.data_ = output_->load(clip.unreadPath_, seconds, error);
+  }
+  clip.unread_ = false;
   if (!clip.data_) {
     log::warn("audio", "cannot read clip ", clip.unreadPath_, ": ", error);
     return true;

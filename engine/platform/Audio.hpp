@@ -15,6 +15,7 @@ namespace eng {
 namespace audio_internal {
 class Output;
 struct ClipData;
+class PendingLoad;
 }  // namespace audio_internal
 
 // A loaded sound. Players share it; its samples are freed when the last holder lets go.
@@ -34,6 +35,7 @@ class AudioClip {
   mutable std::shared_ptr<audio_internal::ClipData> data_;
   std::string unreadPath_;
   mutable bool unread_ = false;
+  mutable std::shared_ptr<audio_internal::PendingLoad> loading_;  // read a slice a frame
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
@@ -121,14 +123,19 @@ class Audio {
   // reads the music). Effects played while held are read at once.
   void holdLoads(bool hold);
   // Reads a held clip's file now (nothing for a clip that was read). A file the host is still
-  // fetching (a browser page's sounds) is read once it is here: false until then.
+  // fetching (a browser page's sounds) is read once it is here: false until then. With a read
+  // slice, a long clip is decoded that many seconds per call: false until the last one.
   bool read(const AudioClip& clip);
   bool holdingLoads() const { return holding_; }
+  // Where frames must stay short and there is no thread to read on (a browser page): each
+  // call of read decodes at most about this long (0, the default: a clip is read at once).
+  void setReadSlice(double seconds) { readSlice_ = seconds; }
   // Once a frame: players whose clip's file was still on its way start once it is here.
   void update();
 
  private:
   bool holding_ = false;
+  double readSlice_ = 0;
   std::unique_ptr<audio_internal::Output> output_;
   std::string soundDir_;
   std::deque<std::string> record_;

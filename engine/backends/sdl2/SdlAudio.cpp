@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "engine/backends/headless/SilentAudio.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/ImageCodec.hpp"
 #include "engine/platform/internal/AudioOutput.hpp"
 
 namespace eng {
@@ -25,6 +30,125 @@ struct MixClip : audio_internal::ClipData {
 };
 
 int toMix(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+// An Ogg Vorbis clip decoded a slice at a time from its bytes in memory, then made a mixer
+// chunk in the device's format (what Mix_LoadWAV gives, in many short steps instead of one).
+class OggSlices final : public audio_internal::PendingLoad {
+ public:
+  OggSlices(std::vector<uint8_t> bytes, SDL_AudioFormat format, int channels, int rate)
+      : bytes_(std::move(bytes)), format_(format), channels_(channels), rate_(rate) {
+    ov_callbacks io{&OggSlices::readBytes, &OggSlices::seekBytes, nullptr, &OggSlices::tellBytes};
+    if (ov_open_callbacks(this, &file_, nullptr, 0, io) != 0) {
+      error_ = "not an Ogg Vorbis file";
+      return;
+    }
+    open_ = true;
+    if (const vorbis_info* info = ov_info(&file_, -1)) {
+      fileChannels_ = info->channels;
+      fileRate_ = static_cast<int>(info->rate);
+      if (ogg_int64_t total = ov_pcm_total(&file_, -1); total > 0 && fileChannels_ > 0)
+        pcm_.reserve(static_cast<size_t>(total) * 2 * static_cast<size_t>(fileChannels_));
+    }
+    if (fileChannels_ <= 0 || fileRate_ <= 0) error_ = "an Ogg Vorbis file without its format";
+  }
+  ~OggSlices() override {
+    if (open_) ov_clear(&file_);
+  }
+
+  bool step(double seconds) override {
+    if (done_ || !error_.empty()) return true;
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::duration<double>(seconds);
+    char buffer[8192];
+    do {
+      for (int i = 0; i < 8; ++i) {
+        int section = 0;
+        long got = ov_read(&file_, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        if (got == 0) {
+          done_ = true;
+          return true;
+        }
+        if (got == OV_HOLE) continue;  // a gap in the stream: the samples go on after it
+        if (got < 0) {
+          error_ = "a broken Ogg Vorbis stream";
+          return true;
+        }
+        pcm_.insert(pcm_.end(), buffer, buffer + got);
+      }
+    } while (clock::now() < until);
+    return false;
+  }
+
+  std::shared_ptr<audio_internal::ClipData> finish(float& seconds, std::string& error) override {
+    if (!error_.empty() || !done_) {
+      error = error_.empty() ? "not read to its end" : error_;
+      return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(fileChannels_), fileRate_, format_,
+                          static_cast<Uint8>(channels_), rate_) < 0) {
+      error = std::string("cannot convert its samples: ") + SDL_GetError();
+      return nullptr;
+    }
+    cvt.len = static_cast<int>(pcm_.size());
+    auto* samples = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(1, cvt.len_mult))));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!samples || !chunk) {
+      SDL_free(samples);
+      SDL_free(chunk);
+      error = "out of memory";
+      return nullptr;
+    }
+    std::memcpy(samples, pcm_.data(), pcm_.size());
+    pcm_ = {};
+    Uint32 length = static_cast<Uint32>(cvt.len);
+    if (cvt.needed) {
+      cvt.buf = samples;
+      if (SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(samples);
+        SDL_free(chunk);
+        error = std::string("cannot convert its samples: ") + SDL_GetError();
+        return nullptr;
+      }
+      length = static_cast<Uint32>(cvt.len_cvt);
+    }
+    chunk->allocated = 1;  // the mixer frees the samples with the chunk
+    chunk->abuf = samples;
+    chunk->alen = length;
+    chunk->volume = MIX_MAX_VOLUME;
+    const int frame = channels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8);
+    seconds = frame > 0 && rate_ > 0 ? static_cast<float>(length) / static_cast<float>(frame * rate_) : 0.0f;
+    return std::make_shared<MixClip>(chunk);
+  }
+
+ private:
+  static size_t readBytes(void* out, size_t size, size_t count, void* self) {
+    auto* s = static_cast<OggSlices*>(self);
+    size_t n = std::min(size * count, s->bytes_.size() - s->at_);
+    std::memcpy(out, s->bytes_.data() + s->at_, n);
+    s->at_ += n;
+    return size ? n / size : 0;
+  }
+  static int seekBytes(void* self, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<OggSlices*>(self);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at_) : static_cast<ogg_int64_t>(s->bytes_.size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(s->bytes_.size())) return -1;
+    s->at_ = static_cast<size_t>(to);
+    return 0;
+  }
+  static long tellBytes(void* self) { return static_cast<long>(static_cast<OggSlices*>(self)->at_); }
+
+  std::vector<uint8_t> bytes_;
+  size_t at_ = 0;
+  OggVorbis_File file_{};
+  bool open_ = false, done_ = false;
+  std::string error_;
+  int fileChannels_ = 0, fileRate_ = 0;
+  std::vector<uint8_t> pcm_;
+  SDL_AudioFormat format_;
+  int channels_, rate_;
+};
 
 class MixerOutput final : public audio_internal::Output {
  public:
@@ -66,6 +190,16 @@ class MixerOutput final : public audio_internal::Output {
     }
     seconds = bytesPerSecond_ > 0 ? static_cast<float>(chunk->alen / bytesPerSecond_) : 0.0f;
     return std::make_shared<MixClip>(chunk);
+  }
+
+  std::unique_ptr<audio_internal::PendingLoad> beginLoad(const std::string& path) override {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ogg") != 0) return nullptr;  // short effects: at once
+    std::vector<uint8_t> bytes;
+    std::string error;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!readWholeFile(path, bytes, &error) || !Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+    return std::make_unique<OggSlices>(std::move(bytes), format, channels, freq);
   }
 
   void playMain(PlayerId p, const AudioClip& clip, bool loop, float volume) override {

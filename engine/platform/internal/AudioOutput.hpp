@@ -13,6 +13,16 @@ struct ClipData {
   virtual ~ClipData() = default;
 };
 
+// A clip read a slice at a time (see Audio::setReadSlice).
+class PendingLoad {
+ public:
+  virtual ~PendingLoad() = default;
+  // Decodes for about `seconds`; true once every sample is read, or the reading failed.
+  virtual bool step(double seconds) = 0;
+  // After the last step: the clip, or null with error set.
+  virtual std::shared_ptr<ClipData> finish(float& seconds, std::string& error) = 0;
+};
+
 class Output {
  public:
   virtual ~Output() = default;
@@ -22,6 +32,8 @@ class Output {
 
   // Reads the file; null with error set when it cannot be decoded.
   virtual std::shared_ptr<ClipData> load(const std::string& path, float& seconds, std::string& error) = 0;
+  // The file read a slice at a time; null when this output reads it in one go (load).
+  virtual std::unique_ptr<PendingLoad> beginLoad(const std::string&) { return nullptr; }
 
   // The player's own clip (one voice per player).
   virtual void playMain(PlayerId player, const AudioClip& clip, bool loop, float volume) = 0;

@@ -207,6 +207,9 @@
       if (f[2] === "e" || everything) eager.push(entry);
       else lazy[entry.path] = entry;
     });
+    // The big ones first (the fonts, the Thai dictionary): they take the longest to arrive, and
+    // the small files fit in beside them.
+    eager.sort(function (a, b) { return b.bytes - a.bytes; });
     var eagerBytes = eager.reduce(function (n, e) { return n + e.bytes; }, 0), gotBytes = 0;
     var eagerFiles = Promise.all(eager.map(function (e) {
       return fetcher.get(e.url).then(function (bytes) {
@@ -330,10 +333,29 @@
           if (err) console.warn("vestora: the saved progress could not be read: " + err);
           Module.removeRunDependency("vestora-store");
         });
+        // Thousands of stand-ins: each folder is made and looked up once, and each file is made
+        // in its folder's node (the file system's path walk for every one took half a second on
+        // a slow phone).
+        var folders = {};
+        function folder(dir) {
+          if (!folders[dir]) {
+            FS.mkdirTree(dir);
+            folders[dir] = FS.lookupPath(dir).node;
+          }
+          return folders[dir];
+        }
         Object.keys(lazy).forEach(function (p) {
-          var f = lazy[p];
-          FS.mkdirTree(dirOf(p));
-          FS.writeFile(p, /\.png$/.test(p) && f.w ? pngStandIn(f.w, f.h) : new Uint8Array(0));
+          var f = lazy[p], dir = dirOf(p), bytes = /\.png$/.test(p) && f.w ? pngStandIn(f.w, f.h) : new Uint8Array(0);
+          var parent = folder(dir), node = null;
+          try {
+            node = parent.node_ops.mknod(parent, p.substring(p.lastIndexOf("/") + 1), 0x81a4 /* a file, rw-r--r-- */, 0);
+          } catch (e) {}
+          if (node && "usedBytes" in node) {
+            node.contents = bytes;
+            node.usedBytes = bytes.length;
+          } else {
+            FS.writeFile(p, bytes);
+          }
         });
         Module.addRunDependency("vestora-content");
         eagerFiles.then(function (files) {

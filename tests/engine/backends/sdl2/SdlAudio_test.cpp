@@ -55,6 +55,32 @@ TEST_F(SdlAudioTest, TheGeneratedMusicLoadsFromOggVorbis) {
   EXPECT_NEAR(bgm->seconds(), 35.56f, 0.01f) << "decoded to its full length";
 }
 
+// Where frames must stay short (a browser page), music is decoded a slice a frame: the player
+// starts once the last slice is in, with the whole clip; a broken file is reported as at once.
+TEST_F(SdlAudioTest, MusicReadASliceAFrameStartsWhenItIsAllRead) {
+  std::filesystem::copy_file(std::filesystem::path(VESTORA_GENERATED_DIR) / "sounds/MainBGM_0.ogg", dir / "MainBGM_0.ogg");
+  std::ofstream(dir / "noise.ogg") << "not a sound";
+  audio->setReadSlice(0.0005);
+  auto bgm = audio->loadClip("MainBGM_0");
+  ASSERT_TRUE(bgm);
+  auto& music = audio->music();
+  music.setClip(bgm);
+  music.play();
+  int frames = 1;
+  for (; !music.isPlaying() && frames < 100000; ++frames) audio->update();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_GT(frames, 3) << "read in slices";
+  EXPECT_NEAR(bgm->seconds(), 35.56f, 0.01f) << "decoded to its full length";
+
+  std::vector<std::string> lines;
+  int sink = eng::log::addSink([&](eng::log::Level, const std::string& l) { lines.push_back(l); });
+  auto noise = audio->loadClip("noise");
+  if (noise) audio->effects().playOneShot(noise);
+  eng::log::removeSink(sink);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("audio: warning: cannot read clip " + (dir / "noise.ogg").string(), 0), 0u) << lines[0];
+}
+
 TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheVoicesAndAShortClipEnds) {
   auto click = audio->loadClip("clickAC");
   ASSERT_TRUE(click);
