@@ -6,10 +6,12 @@
 // Colours are straight (not premultiplied); a quad's tint multiplies the texture.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -63,10 +65,29 @@ struct FontMetrics {
 
 // A picture decoded away from the frame thread, already in the renderer's own pixel layout,
 // so making its texture is one copy.
+// Bytes that are written before they are read: a resize leaves them as they come (a decoded
+// picture's megabytes are not cleared first, only to be overwritten).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+    else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct DecodedPicture {
   int width = 0, height = 0;
-  bool opaque = false;          // every pixel has full alpha
-  std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom, in the renderer's layout
+  bool opaque = false;  // every pixel has full alpha
+  // width * height * 4 bytes, rows top to bottom, in the renderer's layout
+  std::vector<uint8_t, UninitializedAllocator<uint8_t>> pixels;
   bool valid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height) * 4; }
 };
 

@@ -162,10 +162,15 @@
         })(job);
       }
     }
+    // Asked for inside a game frame: the fetches start in a task of their own right after it
+    // (starting one costs a millisecond or more on a slow phone, and a screen asks for dozens).
+    var scheduled = false;
     this.get = function (url) {
       return new Promise(function (resolve, reject) {
         queue.push({url: url, resolve: resolve, reject: reject});
-        pump();
+        if (scheduled) return;
+        scheduled = true;
+        setTimeout(function () { scheduled = false; pump(); }, 0);
       });
     };
   }
@@ -229,6 +234,8 @@
           f.state = 1;
           fetcher.get(f.url).then(function (bytes) {
             (Module.FS || window.FS).writeFile(f.path, bytes);
+            // A picture's bytes are kept for the decoders, which are asked for it next.
+            if (/\.(png|jpe?g)$/.test(f.path)) f.fresh = bytes;
             f.state = 2;
             content.arrivals++;
           }, function (err) {
@@ -250,8 +257,13 @@
       start: function (path) {
         if (this.broken || typeof Worker !== "function" || typeof OffscreenCanvas !== "function" ||
             typeof createImageBitmap !== "function") return 0;
-        var bytes;
-        try { bytes = (Module.FS || window.FS).readFile(path); } catch (e) { return 0; }
+        var bytes, f = lazy[path];
+        if (f && f.fresh) {
+          bytes = f.fresh;  // as fetched: no second read
+          f.fresh = null;
+        } else {
+          try { bytes = (Module.FS || window.FS).readFile(path); } catch (e) { return 0; }
+        }
         if (!this.workers) {
           var self = this;
           this.workers = [0, 1].map(function () {
