@@ -1,5 +1,7 @@
 #include "engine/platform/Prefs.hpp"
 
+#include <unordered_map>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Store.hpp"
@@ -7,6 +9,16 @@
 namespace eng::Prefs {
 
 namespace {
+// Open actions per store (one thread: the frame's).
+std::unordered_map<const Store*, int>& openActions() {
+  static std::unordered_map<const Store*, int> open;
+  return open;
+}
+bool inAction(const Store* s) {
+  auto it = openActions().find(s);
+  return it != openActions().end() && it->second > 0;
+}
+
 Store* store(const char* op, const std::string& key) {
   World* w = World::currentOrNull();
   Store* s = w ? w->store : nullptr;
@@ -42,11 +54,39 @@ bool HasKey(const std::string& key) {
 }
 bool Save() {
   Store* s = store("Save", "");
+  if (s && inAction(s)) return true;  // the action's end commits
   return s && s->Save();
 }
+bool Save(Store& s) { return inAction(&s) || s.Save(); }
+
 bool Available() {
   World* w = World::currentOrNull();
   return w && w->store;
+}
+
+Action::Action(const char* what) : what_(what) {
+  World* w = World::currentOrNull();
+  store_ = w ? w->store : nullptr;
+  if (store_) ++openActions()[store_];
+}
+
+Action::~Action() { commit(); }
+
+bool Action::commit() {
+  if (ended_) return true;
+  ended_ = true;
+  if (!store_) return true;
+  auto it = openActions().find(store_);
+  if (it == openActions().end() || --it->second > 0) return true;
+  openActions().erase(it);
+  if (store_->Save()) return true;
+  log::error("store", what_, ": could not be saved; the store tries again at its next save");
+  return false;
+}
+
+bool InAction() {
+  World* w = World::currentOrNull();
+  return w && w->store && inAction(w->store);
 }
 
 }  // namespace eng::Prefs

@@ -898,6 +898,7 @@ void CoordiManager::ShowColorUnlockPopup() {
 }
 
 void CoordiManager::UnlockColorByCoin() {
+  eng::Prefs::Action action("a colour bought with coins");  // all of it in one commit
   ClosePopup();
   Util* wallet = Util::instance();
   if (!wallet) return;
@@ -911,6 +912,7 @@ void CoordiManager::UnlockColorByCoin() {
 }
 
 void CoordiManager::UnlockColorByTicket() {
+  eng::Prefs::Action action("a colour bought with a pass");  // all of it in one commit
   ClosePopup();
   Util* wallet = Util::instance();
   if (!wallet) return;

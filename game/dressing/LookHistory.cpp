@@ -1,5 +1,6 @@
 #include "game/dressing/LookHistory.hpp"
 
+#include "engine/platform/Prefs.hpp"
 #include "game/dressing/LookModel.hpp"
 
 namespace game {
@@ -21,7 +22,7 @@ bool WriteLook(eng::Store& store, const LookSnapshot& look) {
     store.SetString(key, value);
     changed = true;
   }
-  if (changed) store.Save();
+  if (changed) eng::Prefs::Save(store);
   return changed;
 }
 

@@ -116,6 +116,7 @@ void DrawManager::SetRemainingCountText(int n) {
 // ---------------------------------------------------------------- a draw
 
 void DrawManager::LuckyDraw() {
+  eng::Prefs::Action action("a lucky draw");  // all of it in one commit
   ClosePopup();
   if (drawing_) return;
   Util* util = Util::instance();

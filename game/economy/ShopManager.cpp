@@ -7,6 +7,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "game/economy/ShopOffers.hpp"
 #include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/DayStamp.hpp"
@@ -205,6 +206,7 @@ void ShopManager::RequestDailyReward() {
 }
 
 void ShopManager::SetDailyReward() {
+  eng::Prefs::Action action("the shop's daily reward");  // all of it in one commit
   // One reward per date, even if a second video were to pay while the screen is open.
   if (ShopDaily::Complete(today)) {
     eng::log::warn("ShopManager", "the daily reward of ", today, " was already taken");

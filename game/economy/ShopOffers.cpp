@@ -28,6 +28,7 @@ const ShopOffer* FindShopOffer(std::string_view mode) {
 }
 
 ExchangeResult Exchange(Util& util, Currency pays, int price, Currency receives, int amount) {
+  eng::Prefs::Action action("a trade in the shop");  // all of it in one commit
   ExchangeResult r;
   if (!CanAfford(BalanceOf(util, pays), price)) return r;
   r.paidBalance = TakeFrom(util, pays, price);

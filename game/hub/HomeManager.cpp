@@ -183,6 +183,7 @@ void HomeManager::RequestDailyReward() {
 }
 
 void HomeManager::SetDailyReward() {
+  eng::Prefs::Action action("the home screen's daily reward");  // all of it in one commit
   ShowEffect(0, 0);
   const std::string countKey = kCountKeyPrefix + today;
   int left = eng::Prefs::GetInt(countKey, dailyRewardMaxCnt) - 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "engine/platform/Store.hpp"
 #include "game/foundation/BinaryDate.hpp"
 
@@ -210,7 +211,7 @@ bool JobTimers::LoadWorkState() {
 }
 
 bool JobTimers::save(const char* op) {
-  if (store_.Save()) return true;
+  if (eng::Prefs::Save(store_)) return true;  // (or with the action it is part of)
   eng::log::error(kLog, op, ": the store could not save (it keeps the values and tries again)");
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "game/economy/Currency.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
@@ -125,6 +126,7 @@ int WorkManager::RewardCoin(int num) const {
 }
 
 void WorkManager::GetReward(int num) {
+  eng::Prefs::Action action("a job's pay");  // all of it in one commit
   if (num < 0 || num > 3) return;
   TimeJobManager* jobs = TimeJobManager::instance();
   // The pay goes out once: a second tap finds the job resting.

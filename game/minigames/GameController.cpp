@@ -384,6 +384,7 @@ void GameController::RemoveHintList(int sucessNo) { round_.Find(sucessNo + 1); }
 // ---------------------------------------------------------------- clear, reward and failure
 
 void GameController::StageClear() {
+  eng::Prefs::Action action("a stage clear and its reward");  // all of it in one commit
   if (cleared_ || !info_) return;
   cleared_ = true;
   playable = false;

@@ -22,6 +22,7 @@ float KeepHighScore(const std::string& scene, float score, float best) {
 std::string WorkCountKey(const std::string& day, int job) { return day + "Work" + std::to_string(job) + "Count"; }
 
 int PayAndCountPlay(int coins, int job) {
+  eng::Prefs::Action action("a job game's pay");  // all of it in one commit
   int balance = 0;
   if (Util* util = Util::instance()) balance = util->AddCoin(coins);
   // One reading of the clock for both keys, so a play at midnight lands on one day.

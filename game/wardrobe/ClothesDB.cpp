@@ -358,17 +358,20 @@ bool ClothesDB::payWith(bool jewels, const std::string& priceText) {
 }
 
 void ClothesDB::GetItemByCoin() {
+  eng::Prefs::Action action("an item bought with coins");  // all of it in one commit
   ClosePopup2();
   if (payWith(false, PriceShown(Price))) GetItems();
 }
 
 void ClothesDB::GetItemByCoin2() {
+  eng::Prefs::Action action("an item bought with jewels");  // all of it in one commit
   ClosePopup2();
   auto slash = Price.find('/');
   if (payWith(true, slash == std::string::npos ? std::string() : Price.substr(slash + 1))) GetItems();
 }
 
 void ClothesDB::GetItemByJewel() {
+  eng::Prefs::Action action("an item bought with jewels");  // all of it in one commit
   ClosePopup2();
   if (payWith(true, PriceShown(Price))) GetItems();
 }
