@@ -23,8 +23,10 @@ bool MemoryStore::Save() {
     log::error("store", "save failed: simulated failure; changes kept for the next save");
     return false;
   }
+  const bool wrote = !values_.Changed().empty();
   for (const std::string& key : values_.Changed()) saved_.Set(key, *values_.Find(key));
   values_.MarkSaved();
+  if (wrote && onCommit_) onCommit_();
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A store that keeps everything in memory, for tests of the code that uses a store.
 // Same kind rules as the real one; it can be told to fail saves, and it counts them.
+#include <functional>
+
 #include "engine/platform/Store.hpp"
 #include "engine/platform/internal/StoreValues.hpp"
 
@@ -30,6 +32,9 @@ class MemoryStore final : public Store {
   bool HasUnsavedChanges() const { return !values_.Changed().empty(); }
   // The value as of the last successful Save(): what a restart would read.
   std::optional<StoreValue> SavedValue(const std::string& key) const;
+  // Called after each successful Save() that wrote something: a test sees every state a crash
+  // between two commits would leave.
+  void OnCommit(std::function<void()> f) { onCommit_ = std::move(f); }
 
  private:
   internal::StoreValues values_;
@@ -37,6 +42,7 @@ class MemoryStore final : public Store {
   StoreNotice notice_;
   int failuresLeft_ = 0;
   int saveCount_ = 0;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace eng

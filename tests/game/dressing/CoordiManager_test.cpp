@@ -7,6 +7,7 @@
 #include "game/dressing/LookModel.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
+#include "support/CommitWatch.hpp"
 #include "support/DressingRoom.hpp"
 #include "support/TempDir.hpp"
 
@@ -429,8 +430,10 @@ TEST(DressingRoomColours, UnlockingByCoinsOrPass) {
     EXPECT_EQ(c.colorItemIndex, "101_3");
     EXPECT_EQ(c.colorCategoryNum, 1);
     EXPECT_EQ(r.coordi->txtColorUnlockCoin->text, "1000");
+    test_support::CommitWatch commits(r.store, {game::Util::kCoinKey, game::Util::kColorPassKey, "unlockedItemColorInfo_1-101_3"});
     if (k.byTicket) c.UnlockColorByTicket();
     else c.UnlockColorByCoin();
+    EXPECT_EQ(commits.states.size(), k.unlocked ? 2u : 1u) << k.what << ": paid and unlocked in one commit\n" << commits.describe();
     EXPECT_EQ(r.store.GetInt(game::Util::kCoinKey, -1), k.coinsAfter) << k.what;
     EXPECT_EQ(r.store.GetInt(game::Util::kColorPassKey, -1), k.passesAfter) << k.what;
     EXPECT_EQ(r.store.GetInt("unlockedItemColorInfo_1-101_3", 1), k.unlocked ? 0 : 1) << k.what;

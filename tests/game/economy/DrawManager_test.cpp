@@ -6,6 +6,7 @@
 #include <map>
 
 #include "EconomyWorld.hpp"
+#include "support/CommitWatch.hpp"
 #include "game/economy/DrawTable.hpp"
 
 using game::Currency;
@@ -98,6 +99,20 @@ TEST(LuckyDraw, AFreeDrawThenThreePaidThenTheEndOfTheDay) {
   d.enterDraw();
   EXPECT_EQ(d.text(kCost), "FREE") << "a new date";
   EXPECT_EQ(d.store.GetInt("20250315_DrawCount"), 4);
+}
+
+// A crash at any moment of a draw finds it whole or not begun: the price, the day's count and
+// the prize are one commit, free draw or paid.
+TEST(LuckyDraw, ADrawIsOneCommit) {
+  Draw d;
+  d.wallet(5000, 0, 3, 0);
+  d.enterDraw();
+  for (const char* which : {"free", "paid"}) {
+    test_support::CommitWatch commits(d.store, {"CoinAmount", "JewelAmount", "HintCount", "ColorPassAmount",
+                                                "20250314_DrawCount", "lastDrawDay"});
+    ASSERT_TRUE(d.drawOnce()) << which;
+    EXPECT_EQ(commits.states.size(), 2u) << which << "\n" << commits.describe();
+  }
 }
 
 TEST(LuckyDraw, TooFewCoinsForAPaidDrawTakesNothingAndOffersTheShop) {

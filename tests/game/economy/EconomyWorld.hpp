@@ -44,6 +44,7 @@ struct EconomyWorld : HubWorld {
     store.SetInt("JewelAmount", j);
     store.SetInt("HintCount", h);
     store.SetInt("ColorPassAmount", p);
+    store.Save();  // as a player's earlier sessions left it
   }
 };
 

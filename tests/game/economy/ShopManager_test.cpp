@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyWorld.hpp"
+#include "support/CommitWatch.hpp"
 
 using game::ShopManager;
 using test_support::EconomyWorld;
@@ -69,7 +70,9 @@ TEST(ShopOffers, EachOfferTakesItsPriceAndGivesItsGoods) {
     s.wallet(2000, 30, 3, 5);
     s.enterShop();
     s.effects();
+    test_support::CommitWatch commits(s.store, {"CoinAmount", "JewelAmount", "HintCount", "ColorPassAmount"});
     ASSERT_TRUE(s.buy(c.mode, c.coinsPage));
+    EXPECT_EQ(commits.states.size(), 2u) << "paid and received in one commit\n" << commits.describe();
     EXPECT_EQ(s.coins(), c.coins);
     EXPECT_EQ(s.jewels(), c.jewels);
     EXPECT_EQ(s.hints(), c.hints);

@@ -9,6 +9,7 @@
 #include "game/minigames/StagePicture.hpp"
 #include "game/minigames/StageWorld.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
+#include "support/CommitWatch.hpp"
 #include "support/LogCapture.hpp"
 
 using test_support::StageWorld;
@@ -43,10 +44,13 @@ TEST(StageGame, AFirstClearUnlocksThePostsItemsAndAReplayClearsWithoutReward) {
   ASSERT_TRUE(game);
   EXPECT_FALSE(owned(3, "117_1"));
   w.effects();
+  test_support::CommitWatch commits(w.store, {"MiniGameClear_1-0", "itemReward_1-0", "NextMiniGame", "unlockedItemInfo_3-117_1",
+                                              "unlockedItemInfo_6-110_1"});
   w.findAll();
   EXPECT_FALSE(w.active("Canvas/RewardClearUI"));  // the last find shows first
   w.seconds(1);
   ASSERT_TRUE(w.active("Canvas/RewardClearUI"));
+  EXPECT_EQ(commits.states.size(), 2u) << "the clear and its reward in one commit\n" << commits.describe();
   EXPECT_TRUE(w.active("Canvas/RewardClearUI/Panel/Items/itemButton0"));
   EXPECT_TRUE(w.active("Canvas/RewardClearUI/Panel/Items/itemButton1"));
   EXPECT_FALSE(w.active("Canvas/RewardClearUI/Panel/Items/itemButton2"));
