@@ -19,13 +19,14 @@ int Util::read(const char* op, const char* key, int def) {
   return eng::Prefs::GetInt(key, def);
 }
 
+int32_t AddSaturating(int32_t value, int64_t delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(value) + delta, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 int Util::change(const char* op, const char* key, int def, int64_t delta) {
-  int balance = read(op, key, def);
-  // A balance is a 32-bit value: it stops at either end of that range instead of wrapping round
-  // (a reward on top of a huge balance must not turn it negative).
-  int result = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(balance) + delta,
-                                                    std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+  // A reward on top of a huge balance must not turn it negative.
+  int result = AddSaturating(read(op, key, def), delta);
   if (!eng::Prefs::Available()) {
     eng::log::error("Util", op, ": the store cannot be written");
     return result;

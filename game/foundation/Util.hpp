@@ -11,6 +11,10 @@
 
 namespace game {
 
+// A stored count moved by `delta`, stopping at the ends of the 32-bit range (as balances do):
+// a counter at its largest stays there instead of wrapping round to the smallest.
+int32_t AddSaturating(int32_t value, int64_t delta);
+
 class Util : public eng::Service<Util> {
  public:
   // --- balances

@@ -186,7 +186,7 @@ void HomeManager::SetDailyReward() {
   eng::Prefs::Action action("the home screen's daily reward");  // all of it in one commit
   ShowEffect(0, 0);
   const std::string countKey = kCountKeyPrefix + today;
-  int left = eng::Prefs::GetInt(countKey, dailyRewardMaxCnt) - 1;
+  int left = AddSaturating(eng::Prefs::GetInt(countKey, dailyRewardMaxCnt), -1);
   eng::Prefs::SetInt(countKey, left);
   eng::Prefs::Save();
   if (Util* util = Util::instance()) showCoins(util->AddCoin(kRewardCoins));

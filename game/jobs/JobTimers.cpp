@@ -7,6 +7,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Store.hpp"
 #include "game/foundation/BinaryDate.hpp"
+#include "game/foundation/Util.hpp"
 
 namespace game {
 
@@ -102,7 +103,7 @@ void JobTimers::endRest(int n) {
 }
 
 void JobTimers::AddWorkCount(int n, int amount) {
-  job(n).todayCount = store_.GetInt(countKey(n), 0) + amount;
+  job(n).todayCount = AddSaturating(store_.GetInt(countKey(n), 0), amount);
   SaveWorkInfo();
 }
 

@@ -25,7 +25,7 @@ ClearOutcome RecordClear(int stage, int category, int num) {
   eng::Prefs::SetInt(ClearKey(category, num), 1);
   const int next = eng::Prefs::GetInt(kNextKey, 0);
   // Only the stage right after the furthest one cleared moves the feed on.
-  if (stage == next + 1) {
+  if (static_cast<int64_t>(stage) == static_cast<int64_t>(next) + 1) {
     eng::Prefs::SetInt(kNextKey, stage);
     out.advanced = true;
   }

@@ -29,7 +29,7 @@ int PayAndCountPlay(int coins, int job) {
   const eng::LocalDateTime now = LocalNow();
   const std::string key = WorkCountKey(DayStamp(now), job);
   eng::Prefs::SetString(kLastWorkDayKey, DayHourStamp(now));
-  eng::Prefs::SetInt(key, eng::Prefs::GetInt(key, 0) + 1);
+  eng::Prefs::SetInt(key, AddSaturating(eng::Prefs::GetInt(key, 0), 1));
   eng::Prefs::Save();
   return balance;
 }

@@ -149,3 +149,15 @@ TEST(Formatting, SecondsAsAClock) {
                {36000, "10:00:00"}, {360000, "100:00:00"}, {-5, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(Util::secToTimeText(c.s), c.text) << c.s;
 }
+
+// Stored counters (plays of the day, the daily reward's count) move as balances do: at the ends
+// of the 32-bit range they stay there.
+TEST(Wallet, CountersStopAtTheEndsOfTheRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t value;
+    int64_t delta;
+    int32_t after;
+  } cases[] = {{kMax, 1, kMax}, {kMax - 1, 1, kMax}, {kMin, -1, kMin}, {5, -1, 4}, {0, 1, 1}, {kMin, kMax, -1}};
+  for (const Case& c : cases) EXPECT_EQ(game::AddSaturating(c.value, c.delta), c.after) << c.value << " + " << c.delta;
+}

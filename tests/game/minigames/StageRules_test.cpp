@@ -34,7 +34,9 @@ TEST(StageRules, TheHintLabelHasThreeForms) {
 TEST(StageRules, OnlyTheNextStageInOrderMovesTheFeedOn) {
   struct Case {
     int next, stage, after;
-  } cases[] = {{0, 1, 1}, {2, 3, 3}, {2, 5, 2}, {2, 2, 2}, {4, 1, 4}};
+  } cases[] = {{0, 1, 1}, {2, 3, 3}, {2, 5, 2}, {2, 2, 2}, {4, 1, 4},
+               // the furthest stage at the top of the range: "the next one" does not wrap round
+               {2147483647, -2147483647 - 1, 2147483647}, {2147483647, 1, 2147483647}};
   for (const Case& c : cases) {
     StoreWorld w;
     w.store.SetInt("NextMiniGame", c.next);
