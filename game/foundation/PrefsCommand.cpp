@@ -246,18 +246,25 @@ struct ImportScanner : nlohmann::json_sax<nlohmann::json> {
 
   explicit ImportScanner(ImportProblems* p) : problems(p) {}
 
-  bool start_object(std::size_t) override {
+  // The file is three levels deep ({"keys": {KEY: {KIND: value}}}); anything far deeper is not
+  // one, and is refused before it is built (a file of nothing but "[" would take gigabytes).
+  static constexpr std::size_t kDeepest = 16;
+  bool tooDeep = false;
+  bool enter() {
+    if (levels.size() >= kDeepest) {
+      tooDeep = true;
+      return false;  // stops the reading here
+    }
     levels.emplace_back();
     return true;
   }
+
+  bool start_object(std::size_t) override { return enter(); }
   bool end_object() override {
     levels.pop_back();
     return true;
   }
-  bool start_array(std::size_t) override {
-    levels.emplace_back();
-    return true;
-  }
+  bool start_array(std::size_t) override { return enter(); }
   bool end_array() override {
     levels.pop_back();
     return true;
@@ -349,14 +356,22 @@ std::optional<StoreValue> ImportValue(const std::string& key, const nlohmann::js
 std::vector<std::pair<std::string, StoreValue>> CheckImport(const std::string& text, ImportProblems& problems) {
   std::vector<std::pair<std::string, StoreValue>> result;
   nlohmann::json doc;
-  ImportScanner scan(&problems);
+  // The scan first: it stops at a nesting no export has, before anything is built. What it
+  // finds counts only in a text that parses.
+  ImportProblems twice;
+  ImportScanner scan(&twice);
+  nlohmann::json::sax_parse(text, &scan);
+  if (scan.tooDeep) {
+    problems.add("nested more than " + std::to_string(ImportScanner::kDeepest) + " levels deep: not a prefs export");
+    return result;
+  }
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     problems.add(std::string("not valid JSON: ") + e.what());
     return result;
   }
-  nlohmann::json::sax_parse(text, &scan);
+  for (auto& line : twice.lines) problems.add(std::move(line));
   if (!doc.is_object()) {
     problems.add("expected an object with \"format\", \"version\" and \"keys\"");
     return result;

@@ -186,6 +186,9 @@ TEST_F(PrefsCommand, ABadImportNamesTheProblemAndChangesNothing) {
       {"two kinds", doc(R"("Two":{"int":1,"text":"x"})"), "key \"Two\": expected one kind"},
       {"bare value", doc(R"("Bare":5)"), "key \"Bare\": expected one kind"},
       {"key given twice", doc(R"("Good":{"int":3})"), "key \"Good\": given twice"},
+      {"nested without end", std::string(1 << 20, '['), "nested more than 16 levels deep"},
+      {"a value nested deep", doc(R"("Deep":{"int":)" + std::string(20, '[') + "1" + std::string(20, ']') + "}"),
+       "nested more than 16 levels deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
