@@ -92,32 +92,50 @@ class FolderGallery final : public Gallery {
     }
     auto bytes = png ? codec_.encodePng(image, &error) : codec_.encodeJpeg(image, quality_, &error);
     if (bytes.empty()) return false;
-    fs::path target = file;
-    if (existing == ExistingFile::KeepBoth) {
-      target = freeName(file);
-      if (target.empty()) {
-        error = "no free file name beside " + file.string();
-        return false;
-      }
-    }
-    if (!writeFileAtomically(target, bytes, &error)) {
-      if (existing == ExistingFile::KeepBoth) fs::remove(target, ec);  // give the claimed name back
-      return false;
-    }
-    written = target;
+    if (existing == ExistingFile::KeepBoth) return writeBeside(bytes, file, written, error);
+    if (!writeFileAtomically(file, bytes, &error)) return false;
+    written = file;
     return true;
   }
 
-  static fs::path freeName(const fs::path& file) {
-    if (claim(file)) return file;
-    fs::path stem = file.stem();
-    fs::path ext = file.extension();
-    for (int n = 2; n < 10000; ++n) {
-      fs::path candidate = file.parent_path() / (stem.string() + "_" + std::to_string(n) + ext.string());
-      if (claim(candidate)) return candidate;
-      if (errno != EEXIST) break;
+  // A new picture beside the ones there: written whole under a hidden name in the same folder,
+  // then linked under the first free name (a link to a taken name fails, so two saves never
+  // share one), then the hidden name goes. A save killed on the way leaves no empty or half
+  // picture in the album, only a hidden file the next save clears away. A file system without
+  // links gets the name claimed first and the picture renamed over it.
+  bool writeBeside(const std::vector<uint8_t>& bytes, const fs::path& file, fs::path& written, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string hiddenPrefix = ".vestora-saving-";
+    for (const auto& entry : fs::directory_iterator(folder, ec))  // left by a save that was killed
+      if (entry.path().filename().string().rfind(hiddenPrefix, 0) == 0) fs::remove(entry.path(), ec);
+    const fs::path hidden = folder / (hiddenPrefix + std::to_string(::getpid()) + "-" + file.filename().string());
+    if (!writeFileAtomically(hidden, bytes, &error)) return false;
+    fs::path stem = file.stem(), ext = file.extension();
+    for (int n = 1; n < 10000; ++n) {
+      fs::path candidate = n == 1 ? file : file.parent_path() / (stem.string() + "_" + std::to_string(n) + ext.string());
+      if (::link(hidden.c_str(), candidate.c_str()) == 0) {
+        fs::remove(hidden, ec);
+        written = candidate;
+        return true;
+      }
+      if (errno == EEXIST) continue;
+      // No links here: claim the name, then move the picture onto it.
+      if (!claim(candidate)) {
+        if (errno == EEXIST) continue;
+        break;
+      }
+      fs::rename(hidden, candidate, ec);
+      if (ec) {
+        fs::remove(candidate, ec);
+        break;
+      }
+      written = candidate;
+      return true;
     }
-    return {};
+    fs::remove(hidden, ec);
+    error = "no free file name beside " + file.string();
+    return false;
   }
 
   void succeed(const fs::path& written, const std::string& message) {

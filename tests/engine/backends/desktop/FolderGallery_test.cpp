@@ -40,6 +40,9 @@ TEST_F(FolderGalleryTest, SavesJpegsAtAPathMakingFoldersAndNeverOverwritesAPhoto
   gallery->saveJpeg(picture, thumb);  // a thumbnail is replaced
   fs::path photo = dir / "phone" / "Vestora" / "20240131_235959.jpg";
   gallery->saveJpeg(picture, photo, eng::ExistingFile::KeepBoth);
+  // What a save killed half way leaves: a hidden file, never an empty or half picture under a
+  // photo's name. The next save clears it away.
+  std::ofstream(photo.parent_path() / ".vestora-saving-4242-20240131_235958.jpg") << "half a pict";
   gallery->saveJpeg(picture, photo, eng::ExistingFile::KeepBoth);  // same second
 
   EXPECT_EQ(filesIn(thumb.parent_path()), std::vector<fs::path>{thumb});
