@@ -95,6 +95,7 @@ void ListManager::Start() {
     if (slots.HasData(n)) SetCharSlot(n);
   }
   latestSlotNum = SafeSlotPrefix(CurrentSlotPrefix(), slotCount());
+  repairThumbnails();
   playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
   setLanguage();
   selectedSlotNum = -1;
@@ -196,8 +197,12 @@ void ListManager::Save() {
   const SlotBook slots = book();
   if (!slots.IsOpen(selectedSlotNum)) return;
   const std::string target = std::to_string(selectedSlotNum);
-  // The picture first: when it cannot be written the slot keeps its earlier look and file.
-  const std::filesystem::path to = slots.ThumbnailPath(target);
+  // The picture first, under a name of its own: when it cannot be written the slot keeps its
+  // earlier look and file. Then the keys, in one commit; then the picture takes its place. A
+  // save stopped between the two leaves that file behind, and the slot is drawn again from its
+  // keys at the next visit (see repairThumbnails).
+  const std::filesystem::path final = slots.ThumbnailPath(target);
+  const std::filesystem::path to = SlotBook::IncomingPath(final);
   bool written = false;
   if (slots.HasThumbnail(latestSlotNum)) {
     eng::Graphics& g = eng::Graphics::of(world());
@@ -211,12 +216,28 @@ void ListManager::Save() {
   } else {
     written = renderThumbnail(latestSlotNum, to);
   }
+  std::error_code ec;
   if (!written) {
+    std::filesystem::remove(to, ec);
     ShowAlert(failMsg);
     return;
   }
-  slots.CopyLook(latestSlotNum, target);
-  slots.MarkSaved(selectedSlotNum);
+  {
+    eng::Prefs::Action action("a slot save");
+    slots.CopyLook(latestSlotNum, target);
+    slots.MarkSaved(selectedSlotNum);
+    if (!action.commit()) {
+      // Not on disk yet (the store tries again): the new picture stays beside the old one, and
+      // the slot is drawn from whatever keys it has at the next visit.
+      ShowAlert(failMsg);
+      return;
+    }
+  }
+  std::filesystem::rename(to, final, ec);
+  if (ec) {
+    eng::log::warn("slots", "the new picture of slot ", target, " could not take its place: ", ec.message());
+    std::filesystem::remove(final, ec);  // no picture of another look: it is drawn again
+  }
   SetCharSlot(selectedSlotNum);
   showMainMark();
   OpenPopup(PopupSave.get());
@@ -312,6 +333,30 @@ void ListManager::setLanguage() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+// A slot save stopped between its picture and its keys (a crash, a full disk) left the new
+// picture under its own name: whichever keys were committed, the slot's picture is drawn again
+// from them, so it never shows another look.
+void ListManager::repairThumbnails() {
+  const SlotBook slots = book();
+  for (int n = 0; n < slotCount(); ++n) {
+    const std::string prefix = std::to_string(n);
+    const std::filesystem::path final = slots.ThumbnailPath(prefix);
+    const std::filesystem::path incoming = SlotBook::IncomingPath(final);
+    std::error_code ec;
+    if (!std::filesystem::exists(incoming, ec)) continue;
+    std::filesystem::remove(incoming, ec);
+    if (!slots.HasData(n)) continue;
+    eng::log::info("slots", "slot ", prefix, " was being saved: its picture is drawn again from its look");
+    if (renderThumbnail(prefix, incoming) && (std::filesystem::rename(incoming, final, ec), !ec)) {
+      SetCharSlot(n);
+    } else {
+      std::filesystem::remove(incoming, ec);
+      std::filesystem::remove(final, ec);  // better no picture than another look's
+      eng::log::warn("slots", "slot ", prefix, "'s picture could not be drawn again");
+    }
+  }
+}
 
 void ListManager::showMainMark() {
   const std::string main = SafeSlotPrefix(eng::Prefs::GetString("currentSlot", "Temp"), slotCount());

@@ -94,6 +94,7 @@ class ListManager : public ScreenController<ListManager> {
 
  private:
   bool renderThumbnail(const std::string& prefix, const std::filesystem::path& file);
+  void repairThumbnails();
   void showMainMark();
   void refreshSoundButton();
 };

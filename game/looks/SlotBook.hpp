@@ -44,6 +44,12 @@ class SlotBook {
   void MakeMain(int n) const;
 
   // Thumbnails: prefixes that are not "Temp" or a slot in range name the working look's file.
+  // Where a slot's new picture waits while its keys are committed.
+  static std::filesystem::path IncomingPath(const std::filesystem::path& thumbnail) {
+    std::filesystem::path p = thumbnail;
+    p += ".new";
+    return p;
+  }
   std::filesystem::path ThumbnailPath(const std::string& prefix) const;
   bool HasThumbnail(const std::string& prefix) const;
   void DeleteThumbnail(const std::string& prefix) const;

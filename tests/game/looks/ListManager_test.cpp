@@ -194,6 +194,54 @@ TEST(ListManager, AFailedSaveSaysSoAndKeepsTheSlotsEarlierLookAndFile) {
   EXPECT_EQ(LooksWorld::bytes(s.thumb("0")), before);
 }
 
+// The keys of a slot save land in one commit, while the slot's old picture is still in place
+// and the new one waits beside it; only then does the new picture take its place. A crash at
+// any moment leaves a picture that matches the committed keys, or one that is drawn again.
+TEST(ListManager, ASlotSaveCommitsItsKeysOnceBeforeItsPictureTakesItsPlace) {
+  Slots s;
+  s.store.SetInt("isSlotData0", 1);
+  s.store.SetString("0_Hair", "102_1");
+  s.writeThumb("0", 0xff0000ff);
+  s.writeThumb("Temp", 0x0000ffff);
+  s.store.SetString("Temp_Hair", "105_2");
+  s.store.Save();
+  const auto before = LooksWorld::bytes(s.thumb("0"));
+  const auto incoming = s.thumb("0").string() + ".new";
+  ASSERT_TRUE(s.enter());
+  ASSERT_TRUE(s.tapSlot(0));
+  int commits = 0;
+  s.store.OnCommit([&] {
+    if (s.store.SavedValue("0_Hair") != eng::StoreValue(std::string("105_2"))) return;
+    ++commits;
+    EXPECT_EQ(LooksWorld::bytes(s.thumb("0")), before) << "the old picture stays until the keys are in";
+    EXPECT_TRUE(std::filesystem::exists(incoming));
+  });
+  ASSERT_TRUE(s.click("Canvas/SafeArea/Actions/Save"));
+  s.store.OnCommit(nullptr);
+  EXPECT_EQ(commits, 1);
+  EXPECT_TRUE(s.active("Canvas/PopupSave"));
+  EXPECT_NE(LooksWorld::bytes(s.thumb("0")), before);
+  EXPECT_FALSE(std::filesystem::exists(incoming));
+}
+
+// What a save stopped between its picture and its keys leaves: the new picture beside the old.
+// At the next visit the slot is drawn again from the keys it has, whichever those are.
+TEST(ListManager, ASlotSaveStoppedHalfWayIsDrawnAgainFromItsKeys) {
+  Slots s;
+  s.store.SetInt("isSlotData0", 1);
+  s.store.SetString("0_Hair", "102_1");
+  s.writeThumb("0", 0xff0000ff);
+  std::filesystem::copy_file(s.thumb("0"), s.thumb("0").string() + ".new");
+  const auto before = LooksWorld::bytes(s.thumb("0"));
+  ASSERT_TRUE(s.enter());
+  EXPECT_FALSE(std::filesystem::exists(s.thumb("0").string() + ".new"));
+  EXPECT_EQ(s.shows(0), "picture");
+  auto drawn = s.host->images->load(s.thumb("0"));
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->width, 300) << "drawn from the look, not the picture left behind";
+  EXPECT_NE(LooksWorld::bytes(s.thumb("0")), before);
+}
+
 TEST(ListManager, AStoredSlotPrefixOutOfRangeCountsAsTheWorkingLook) {
   for (const char* bad : {"../../../tmp/x", "6", "-1", "01", ""}) {
     SCOPED_TRACE(bad);
