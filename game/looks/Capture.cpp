@@ -1,5 +1,7 @@
 #include "game/looks/Capture.hpp"
 
+#include <filesystem>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -205,6 +207,12 @@ void Capture::ThumbnailCapture() {
   eng::Host* host = hostOf(*this);
   if (!picture) onFailed("nothing to capture");
   else if (host && host->gallery) host->gallery->saveJpeg(*picture, path, eng::ExistingFile::Replace);
+  // A picture of the look that could not be written (a full disk) leaves no older one behind
+  // to be taken for it: the slot screen draws the look again instead.
+  if (!lastSaved_ && host && host->gallery) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
   CancelCapture();
 }
 

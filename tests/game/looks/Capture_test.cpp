@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -117,6 +119,19 @@ TEST(Capture, AFailedSaveSaysSoAndTheFlashAndPopupStillFollow) {
   room.shoot();
   EXPECT_TRUE(room.active("UI/PopupSave"));
   EXPECT_EQ(room.popupText(), "Sorry. The file has not been saved.");
+}
+
+// A picture of the look that cannot be written (a full disk) leaves no older one to be taken
+// for it: the slot screen then draws the look itself.
+TEST(Capture, AThumbnailThatCannotBeWrittenLeavesNoOlderOneBehind) {
+  Room room({}, false);
+  const auto stale = room.dir / "thumbnails/Thumbnail_Slot_Temp.jpg";
+  std::filesystem::create_directories(stale.parent_path());
+  std::ofstream(stale) << "the look before";
+  ASSERT_TRUE(room.enter());
+  room.host->memoryGallery->failNext("No space left on device");
+  ASSERT_TRUE(room.click("UI/SafeArea/BtnThumbnail"));
+  EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST(Capture, ThumbnailsAreNamedAfterAValidSlotPrefixInTheDevicesThumbnailFolder) {
