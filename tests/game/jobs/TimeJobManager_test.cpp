@@ -13,6 +13,7 @@
 #include "game/jobs/JobTimers.hpp"
 #include "game/jobs/WorkManager.hpp"
 #include "support/ScreenWorld.hpp"
+#include "support/CommitWatch.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempFolder.hpp"
 #include "support/TzScope.hpp"
@@ -57,6 +58,20 @@ TEST(TimeJobManager, CountdownsRunOnGameTimeAndStandStillWhileItIsPaused) {
   w.seconds(4);
   EXPECT_TRUE(w.active(std::string(kBoard) + "CafeCard/Reward"));
   EXPECT_FALSE(w.active(std::string(kBoard) + "BakeryCard/LockCover"));  // the slot is free again
+}
+
+// A job's pay and the job moving on to its rest are one commit: a crash finds the pay still
+// waiting, or paid and the job resting, never the rest without the pay.
+TEST(TimeJobManager, CollectingThePayIsOneCommit) {
+  JobsWorld w;
+  ASSERT_TRUE(w.click(std::string(kBoard) + "CafeCard/Work"));
+  w.seconds(7);
+  ASSERT_TRUE(w.active(std::string(kBoard) + "CafeCard/Reward"));
+  w.store.Save();
+  test_support::CommitWatch commits(w.store, {"CoinAmount", "isRewardedtimeJob1", "RemainTime1", "Work1Count"});
+  ASSERT_TRUE(w.click(std::string(kBoard) + "CafeCard/Reward"));
+  EXPECT_EQ(commits.states.size(), 2u) << commits.describe();
+  EXPECT_EQ(w.store.SavedValue("CoinAmount"), eng::StoreValue(int32_t(100)));
 }
 
 TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/render/SpriteRenderer.hpp"
