@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -443,9 +444,23 @@ bool SqliteStore::HasKey(const std::string& key) const { return impl_->values.Ha
 std::vector<StoreEntry> SqliteStore::Entries() const { return impl_->values.Entries(); }
 std::optional<StoreEntry> SqliteStore::Entry(const std::string& key) const { return impl_->values.Entry(key); }
 
+namespace {
+// For the tests of what a crash leaves: VESTORA_STOP_BEFORE_COMMIT=N ends the program at once,
+// as a power cut would, right before its Nth commit (counted in this process).
+void StopBeforeCommitIfAsked() {
+  static const long stopAt = [] {
+    const char* v = std::getenv("VESTORA_STOP_BEFORE_COMMIT");
+    return v ? std::strtol(v, nullptr, 10) : 0L;
+  }();
+  static long commits = 0;
+  if (stopAt > 0 && ++commits == stopAt) std::_Exit(kStoppedBeforeCommit);
+}
+}  // namespace
+
 bool SqliteStore::Save() {
   Impl& s = *impl_;
   if (s.values.Changed().empty()) return true;
+  StopBeforeCommitIfAsked();
   if (!s.db) {
     s.Open(false);  // merges what the file holds under the changes made meanwhile
     if (!s.db) {

@@ -14,6 +14,9 @@
 
 namespace eng {
 
+// The exit status of a program stopped before a commit for a test (VESTORA_STOP_BEFORE_COMMIT).
+inline constexpr int kStoppedBeforeCommit = 86;
+
 class SqliteStore final : public Store {
  public:
   struct Options {
