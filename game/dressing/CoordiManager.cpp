@@ -21,6 +21,7 @@
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/looks/Capture.hpp"
+#include "game/looks/CaptureRules.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -959,8 +960,18 @@ void CoordiManager::BackAction() {
 }
 
 void CoordiManager::ThumbnailCapture() {
-  if (Capture* capture = Capture::instance()) capture->ThumbnailCapture();
-  else eng::log::error("coordi", "ThumbnailCapture: no capture in this scene");
+  Capture* capture = Capture::instance();
+  if (!capture) {
+    eng::log::error("coordi", "ThumbnailCapture: no capture in this scene");
+    return;
+  }
+  capture->ThumbnailCapture();
+  // The look's picture could not be written (a full disk): the save button says so here, rather
+  // than the slot screen finding an older picture.
+  if (!capture->lastSaveSucceeded()) {
+    ShowAlert(CaptureFailedText(playLang));
+    StayThisPress();
+  }
 }
 
 void CoordiManager::OpenAppSetting() {

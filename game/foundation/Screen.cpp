@@ -36,7 +36,15 @@ void Screen::ShowAlert(std::string msg) {
 
 // ---------------------------------------------------------------- navigation
 
-void Screen::MoveScene(std::string SceneName) { Navigation::Go(SceneName); }
+void Screen::MoveScene(std::string SceneName) {
+  const eng::World* w = eng::World::currentOrNull();
+  if (w && stayFrame_ == w->time.frameCount) return;
+  Navigation::Go(SceneName);
+}
+
+void Screen::StayThisPress() {
+  if (const eng::World* w = eng::World::currentOrNull()) stayFrame_ = w->time.frameCount;
+}
 
 void Screen::Quit() { Navigation::Quit(); }
 

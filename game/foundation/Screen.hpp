@@ -44,6 +44,9 @@ class Screen {
 
   // --- navigation
   void MoveScene(std::string SceneName);
+  // A step of a button's press failed and told the player so (an alert): a MoveScene later in
+  // the same press leaves them on this screen to read it.
+  void StayThisPress();
   void Quit();
 
   // --- the back key
@@ -74,6 +77,9 @@ class Screen {
   virtual eng::GameObject* BackRowPopup() { return nullptr; }
   // Once a frame: the back key, unless the loading screen is busy.
   void PollBackKey();
+
+ private:
+  int stayFrame_ = -1;  // the frame of a press that must not leave (StayThisPress)
 };
 
 }  // namespace game

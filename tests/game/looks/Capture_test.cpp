@@ -120,9 +120,9 @@ TEST(Capture, AFailedSaveSaysSoAndTheFlashAndPopupStillFollow) {
   EXPECT_EQ(room.popupText(), "Sorry. The file has not been saved.");
 }
 
-// A picture of the look that cannot be written (a full disk) leaves no older one to be taken
-// for it: the slot screen then draws the look itself.
-TEST(Capture, AThumbnailThatCannotBeWrittenLeavesNoOlderOneBehind) {
+// A picture of the look that cannot be written (a full disk) is a failure the save button
+// shows, in the dressing room, and it leaves no older picture to be taken for the look.
+TEST(Capture, AThumbnailThatCannotBeWrittenSaysSoAndLeavesNoOlderOneBehind) {
   Room room({}, false);
   const auto stale = room.dir / "thumbnails/Thumbnail_Slot_Temp.jpg";
   std::filesystem::create_directories(stale.parent_path());
@@ -131,6 +131,10 @@ TEST(Capture, AThumbnailThatCannotBeWrittenLeavesNoOlderOneBehind) {
   room.host->memoryGallery->failNext("No space left on device");
   ASSERT_TRUE(room.click("UI/SafeArea/BtnThumbnail"));
   EXPECT_FALSE(std::filesystem::exists(stale));
+  room.frames(2);
+  EXPECT_EQ(room.world.scenes().activeSceneName(), "Coordi");
+  ASSERT_TRUE(room.active("UI/PopupAlert"));
+  EXPECT_EQ(room.text("UI/PopupAlert/Panel/Content"), "Sorry. The file has not been saved.");
 }
 
 TEST(Capture, ThumbnailsAreNamedAfterAValidSlotPrefixInTheDevicesThumbnailFolder) {
