@@ -338,6 +338,11 @@ void ListManager::setLanguage() {
 // picture under its own name: whichever keys were committed, the slot's picture is drawn again
 // from them, so it never shows another look.
 void ListManager::repairThumbnails() {
+  // The look is drawn with the catalogue's records, which it completes in its first frame.
+  if (ClothesDB* db = ClothesDB::instance(); db && !db->isLoaded) {
+    Invoke([this] { repairThumbnails(); }, 0.0f);
+    return;
+  }
   const SlotBook slots = book();
   for (int n = 0; n < slotCount(); ++n) {
     const std::string prefix = std::to_string(n);

@@ -225,21 +225,28 @@ TEST(ListManager, ASlotSaveCommitsItsKeysOnceBeforeItsPictureTakesItsPlace) {
 }
 
 // What a save stopped between its picture and its keys leaves: the new picture beside the old.
-// At the next visit the slot is drawn again from the keys it has, whichever those are.
+// At the next visit the slot is drawn again from the keys it has, whichever those are: the
+// picture a whole save of that look draws (the catalogue's records complete first).
 TEST(ListManager, ASlotSaveStoppedHalfWayIsDrawnAgainFromItsKeys) {
+  std::vector<uint8_t> whole;
+  {
+    Slots s;
+    s.store.SetString("Temp_Hair", "102_1");
+    ASSERT_TRUE(s.enter());
+    ASSERT_TRUE(s.tapSlot(0));
+    ASSERT_TRUE(s.click("Canvas/SafeArea/Actions/Save"));
+    whole = LooksWorld::bytes(s.thumb("0"));
+  }
   Slots s;
   s.store.SetInt("isSlotData0", 1);
   s.store.SetString("0_Hair", "102_1");
   s.writeThumb("0", 0xff0000ff);
   std::filesystem::copy_file(s.thumb("0"), s.thumb("0").string() + ".new");
-  const auto before = LooksWorld::bytes(s.thumb("0"));
   ASSERT_TRUE(s.enter());
+  s.frames(2);
   EXPECT_FALSE(std::filesystem::exists(s.thumb("0").string() + ".new"));
   EXPECT_EQ(s.shows(0), "picture");
-  auto drawn = s.host->images->load(s.thumb("0"));
-  ASSERT_TRUE(drawn);
-  EXPECT_EQ(drawn->width, 300) << "drawn from the look, not the picture left behind";
-  EXPECT_NE(LooksWorld::bytes(s.thumb("0")), before);
+  EXPECT_EQ(LooksWorld::bytes(s.thumb("0")), whole) << "drawn from the look, not the picture left behind";
 }
 
 TEST(ListManager, AStoredSlotPrefixOutOfRangeCountsAsTheWorkingLook) {
