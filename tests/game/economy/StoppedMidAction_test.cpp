@@ -1,5 +1,5 @@
-// The real program stopped right before each commit of a lucky draw, a shop trade, a job's pay
-// and a slot save (as a power cut would stop it), then the store read as the next start reads it: every time the
+// The real program stopped right before each commit of a lucky draw, a shop trade, a job's pay,
+// a stage's reward and a slot save (as a power cut would stop it), then the store read as the next start reads it: every time the
 // action is not there at all, or all of it is.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ State Read(const fs::path& data, const std::vector<std::string>& keys) {
 
 }  // namespace
 
-TEST(StoppedMidAction, ADrawATradeAPayOrASlotSaveIsThereWholeOrNotAtAll) {
+TEST(StoppedMidAction, EachPlayersActionIsThereWholeOrNotAtAll) {
   const Action actions[] = {
       {"a paid lucky draw",
        {{"CoinAmount", "int 5000"}, {"20250314_DrawCount", "int 3"}, {"lastDrawDay", "text 2025031409"}},
@@ -56,6 +56,12 @@ TEST(StoppedMidAction, ADrawATradeAPayOrASlotSaveIsThereWholeOrNotAtAll) {
        "#! --scene Home --now 2025-03-14T09:30:00\nscene Work 1\nframes 2\ntap Canvas/SafeArea/TabBoard\n"
        "expect active Canvas/SafeArea/Pages/Board/CafeCard/Reward\ntap Canvas/SafeArea/Pages/Board/CafeCard/Reward\nwait 1\n",
        {"CoinAmount", "isRewardedtimeJob1", "Work1Count"}},  // (the rest counts down after it)
+      {"a stage cleared for its reward",
+       {{"AvailableServer", "text true"}, {"Stage", "int 1"}, {"miniGame_Category", "int 1"}, {"miniGame_Num", "int 0"}},
+       "#! --scene MiniGame1 --now 2025-03-14T09:30:00\nframes 3\n"
+       "tap-at 343 603\ntap-at 366 847\ntap-at 814 723\ntap-at 828 444\ntap-at 677 366\nwait 1\n"
+       "expect active Canvas/RewardClearUI\n",
+       {"MiniGameClear_1-0", "itemReward_1-0", "NextMiniGame", "unlockedItemInfo_3-117_1", "unlockedItemInfo_6-110_1"}},
       {"a look saved into a slot",
        {{"CharSlot0", "int 1"}, {"isSlotData0", "int 1"}, {"0_Hair", "text 102_1"}, {"Temp_Hair", "text 105_2"},
         {"Temp_Top", "text 105_2"}},
