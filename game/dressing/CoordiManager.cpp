@@ -23,6 +23,7 @@
 #include "game/looks/Capture.hpp"
 #include "game/looks/CaptureRules.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/wardrobe/Item2.hpp"
 
 namespace game {
 
@@ -131,7 +132,13 @@ void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void CoordiManager::Awake() { eng::Input::setMultiTouchEnabled(false); }
+void CoordiManager::Awake() {
+  eng::Input::setMultiTouchEnabled(false);
+  // The catalogue's buttons wear what is tapped in the room that is open, if any.
+  Item2::SetWearHandler([](int category, const std::string& index, int num) {
+    if (CoordiManager* room = CoordiManager::instance()) room->Wear(category, index, num);
+  });
+}
 
 void CoordiManager::Start() {
   refreshBalances();

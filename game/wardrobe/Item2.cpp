@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Prefs.hpp"
-#include "game/dressing/CoordiManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
@@ -37,8 +36,17 @@ void Item2::ClickItem() {
   if (Type >= 1 && Type <= 4) db->SetItemPppup(Type);
 }
 
+namespace {
+Item2::WearHandler& wearHandler() {
+  static Item2::WearHandler handler;
+  return handler;
+}
+}  // namespace
+
+void Item2::SetWearHandler(WearHandler handler) { wearHandler() = std::move(handler); }
+
 void Item2::SetItem() {
-  if (CoordiManager* room = CoordiManager::instance()) room->Wear(category, index, num);
+  if (const WearHandler& wear = wearHandler()) wear(category, index, num);
   if (SoundManager* sound = SoundManager::instance()) sound->PlayOneTime(sound->soundSelect);
 }
 

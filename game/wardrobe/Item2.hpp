@@ -3,6 +3,7 @@
 // its lock, "new" and colour marks. A tap on a locked item offers it (ClothesDB.SetItemPppup);
 // an owned item does nothing. The builder reaches the marks as the children "Lock", "NewIcon"
 // and "ColorMark" and the thumbnail as "Image".
+#include <functional>
 #include <string>
 
 #include "engine/core/Reflect.hpp"
@@ -36,8 +37,12 @@ class Item2 : public eng::Behaviour {
   static void Describe(eng::TypeBuilder<Item2>& t);
 
   void ClickItem();
-  // Wears the item in the dressing room (its category's wear operation), with the select sound.
+  // Wears the item where a screen wears items (the dressing room says how, see SetWearHandler),
+  // with the select sound.
   void SetItem();
+  // The screen that wears a tapped item: the catalogue's buttons know no screen of their own.
+  using WearHandler = std::function<void(int category, const std::string& index, int num)>;
+  static void SetWearHandler(WearHandler handler);
 
  protected:
   void Start() override;
