@@ -19,7 +19,7 @@
 import fs from "node:fs";
 import path from "node:path";
 
-import {PHONE, TEST_SIZE, desktopRun, launch, openPage, repo, serve, site, storedText} from "../../tests/web/harness.mjs";
+import {PHONE, TEST_SIZE, desktopRun, launch, openPage, repo, sceneShown, serve, site, storedText} from "../../tests/web/harness.mjs";
 
 const only = Number((process.argv.find((a, i) => process.argv[i - 1] === "--only")) || 0);
 const part = (k) => !only || only === k;
@@ -116,13 +116,7 @@ if (part(3)) {
         });
       },
     });
-    // (asked in a loop of its own: puppeteer's polling gives up on a page throttled this much)
-    for (const t0 = Date.now(); !(await page.evaluate(() => !!window.vestoraFirstFrameAt &&
-                                    !Module.ccall("vestora_holding", "number", [], []) &&
-                                    UTF8ToString(Module.ccall("vestora_scene", "number", [], [])) === "Coordi"));) {
-      if (Date.now() - t0 > 120000) throw new Error("the dressing room did not come");
-      await new Promise((r) => setTimeout(r, 100));
-    }
+    if (!(await sceneShown(page, "Coordi", 120000))) throw new Error("the dressing room did not come");
     await new Promise((r) => setTimeout(r, 2000));
     await page.evaluate(() => { window.vestoraMeasure = true; });
     const pause = (ms) => new Promise((r) => setTimeout(r, ms));

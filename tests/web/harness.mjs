@@ -99,6 +99,17 @@ export async function openPage(browser, url, {test = null, viewport = TEST_SIZE,
   return {page, log};
 }
 
+// Waits until `scene` is on the screen with every picture in (no held frame), asking in a loop
+// of its own: puppeteer's polling gives up on a page throttled 4x. False after timeoutMs.
+export async function sceneShown(page, scene, timeoutMs = 60000) {
+  for (const t0 = Date.now(); Date.now() - t0 < timeoutMs; await new Promise((r) => setTimeout(r, 100))) {
+    const shown = await page.evaluate((name) => !!window.vestoraFirstFrameAt && !Module.ccall("vestora_holding", "number", [], []) &&
+                                                UTF8ToString(Module.ccall("vestora_scene", "number", [], [])) === name, scene);
+    if (shown) return true;
+  }
+  return false;
+}
+
 // Waits for the scripted run to end; its status and its shots (name -> PNG bytes).
 export async function finishScript(page, timeoutMs = 120000) {
   await page.waitForFunction(() => window.vestoraExit !== undefined || window.vestoraNotice, {timeout: timeoutMs, polling: 100});

@@ -9,7 +9,7 @@ import {after, before, describe, test} from "node:test";
 
 import {PNG} from "pngjs";
 
-import {PHONE, comparePng, desktopRun, finishScript, launch, openPage, repo, serve, site, storedText} from "./harness.mjs";
+import {PHONE, comparePng, desktopRun, finishScript, launch, openPage, repo, sceneShown, serve, site, storedText} from "./harness.mjs";
 
 if (!fs.existsSync(path.join(site, "manifest.json"))) throw new Error(`no page in ${site}: run scripts/web-build first`);
 
@@ -165,12 +165,7 @@ describe("on a phone", () => {
         };
       }),
     });
-    for (const t0 = Date.now(); !(await page.evaluate(() => !!window.vestoraFirstFrameAt &&
-                                    !Module.ccall("vestora_holding", "number", [], []) &&
-                                    UTF8ToString(Module.ccall("vestora_scene", "number", [], [])) === "Coordi"));) {
-      assert.ok(Date.now() - t0 < 60000, "the dressing room did not come\n" + log.join("\n"));
-      await new Promise((r) => setTimeout(r, 100));
-    }
+    assert.ok(await sceneShown(page, "Coordi"), "the dressing room did not come\n" + log.join("\n"));
     // Another category: frames that repaint a part of the screen.
     await new Promise((r) => setTimeout(r, 1000));
     await page.touchscreen.tap(105, 772);

@@ -234,8 +234,9 @@
           f.state = 1;
           fetcher.get(f.url).then(function (bytes) {
             (Module.FS || window.FS).writeFile(f.path, bytes);
-            // A picture's bytes are kept for the decoders, which are asked for it next.
-            if (/\.(png|jpe?g)$/.test(f.path)) f.fresh = bytes;
+            // A picture's bytes are kept for the decoders, which are asked for it next (only
+            // where there are decoders: else they would stay for nothing).
+            if (/\.(png|jpe?g)$/.test(f.path) && pictures.usable()) f.fresh = bytes;
             f.state = 2;
             content.arrivals++;
           }, function (err) {
@@ -254,9 +255,12 @@
     // does a picture the workers failed on (its own decoder then says what is wrong).
     var pictures = {
       next: 1, jobs: {}, workers: null, broken: !!(test && test.noWorkers), decoded: 0,
+      usable: function () {
+        return !this.broken && typeof Worker === "function" && typeof OffscreenCanvas === "function" &&
+               typeof createImageBitmap === "function";
+      },
       start: function (path) {
-        if (this.broken || typeof Worker !== "function" || typeof OffscreenCanvas !== "function" ||
-            typeof createImageBitmap !== "function") return 0;
+        if (!this.usable()) return 0;
         var bytes, f = lazy[path];
         if (f && f.fresh) {
           bytes = f.fresh;  // as fetched: no second read
