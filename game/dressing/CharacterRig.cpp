@@ -1,10 +1,11 @@
 #include "game/dressing/CharacterRig.hpp"
 
+#include <algorithm>
+
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Graphics.hpp"
-#include "game/dressing/LookModel.hpp"
 #include "game/wardrobe/Categories.hpp"
 
 namespace game {
@@ -152,6 +153,58 @@ eng::Ref<eng::SpriteRenderer>* CharacterRig::layerFor(int category, bool back) {
     case 14: return back ? nullptr : &AccF_Front;
     default: return nullptr;
   }
+}
+
+void CharacterRig::Draw(const ClothesDB& db, const LookSource& look, const Drawing& how) {
+  BuildAccessoryLayers(db);
+  std::vector<LookPart> parts;
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 14}) parts.push_back({n, -1});
+  for (int n : {9, 10, 11, 12, 13, 15})
+    for (size_t i = 0; i < AccLayers(n).size(); ++i) parts.push_back({n, static_cast<int>(i)});
+  if (how.background) parts.push_back({kBackgroundCategory, -1});
+  DrawParts(db, look, parts, how);
+}
+
+void CharacterRig::DrawParts(const ClothesDB& db, const LookSource& look, const std::vector<LookPart>& parts, const Drawing& how) {
+  for (const LookPart& part : parts) drawPart(db, look, part, how);
+}
+
+void CharacterRig::drawPart(const ClothesDB& db, const LookSource& look, const LookPart& part, const Drawing& how) {
+  const int n = part.category;
+  const std::string value = look(n, part.position);
+  if (n == kBackgroundCategory) {
+    if (!how.background) return;
+    const auto& list = db.List(n);
+    const int p = std::max(0, ResolveItemPosition(list, value));
+    const int c = list.empty() ? 0 : ResolveColorPosition(list[static_cast<size_t>(std::min<size_t>(p, list.size() - 1))], value);
+    if (how.backgroundFromColourList) ApplyColorListBackground(db, p, c);
+    else ApplyBackground(db, p, c);
+    return;
+  }
+  if (accSlot(n) >= 0) {
+    const auto& list = db.List(n);
+    if (part.position < 0 || part.position >= static_cast<int>(list.size())) return;
+    const bool on = value != "-1";
+    SetAccessory(n, part.position, on);
+    // The layer shows the worn variant, so a colour looks the same wherever the look is drawn.
+    if (on) {
+      const ClothesDB::Item& item = list[static_cast<size_t>(part.position)];
+      SetAccessoryImage(n, part.position, eng::Resources::LoadSprite(db.ImagePath(n, EntryOf(item, ResolveColorPosition(item, value)).Image)));
+    }
+    return;
+  }
+  // Hair, eyebrow, eye and mouth are always worn: even "-1" draws the category's first item.
+  const bool worn = n <= 4 || value != "-1";
+  const ClothesDB::Color* entry = worn ? ResolveEntry(db, n, value) : nullptr;
+  if (entry) ShowEntry(db, n, *entry);
+  else ClearCategory(n);
+  if (n == 5 || n == 6) SetBodyUpperVisible(true);
+  if (n == 7) {
+    // The body under a one-piece depends on its cut; without one it is the full torso.
+    SetBodyTopType(entry ? BodyTopTypeForOnepiece(value) : 0);
+    SetBodyUpperVisible(true);
+  }
+  if (n == 14) SetAccFOrder(AccFSortingOrder(value));
 }
 
 void CharacterRig::ShowEntry(const ClothesDB& db, int category, const ClothesDB::Color& entry) {

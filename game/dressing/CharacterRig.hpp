@@ -1,7 +1,10 @@
 #pragma once
 // One picture of the character: the stack of sprite layers a look is drawn on, and the
 // background behind it. The dressing room has two (the live character and the preview clone,
-// whose object names end in "_clone"); the home screen has one.
+// whose object names end in "_clone"); the home screen, the slot screen's thumbnails, the
+// feed's and the stage's pictures have one each. Every one draws a look the same way, through
+// Draw: which layer shows what, the body under a one-piece, accessory F's order, the
+// background's rule. The rig knows no rule of changing a look (see LookModel).
 //
 // The layers are made when the rig wakes, from the layer table of the content
 // (catalogue/layers.json: sorting orders, body sprites, background sprites); the accessory
@@ -12,6 +15,7 @@
 
 #include "engine/core/Service.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/dressing/LookModel.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
 
 namespace game {
@@ -40,7 +44,18 @@ class CharacterRig : public eng::Behaviour {
   void BuildAccessoryLayers(const ClothesDB& db);
   bool accessoryLayersBuilt() const { return accBuilt_; }
 
-  // --- drawing
+  // --- drawing a look
+  struct Drawing {
+    bool background = true;              // false: the caller dresses its own setting
+    bool backgroundFromColourList = false;  // the colour list's rule (see ApplyColorListBackground)
+  };
+  // The whole look: every part, each layer showing what the look holds or emptied.
+  void Draw(const ClothesDB& db, const LookSource& look, const Drawing& how);
+  void Draw(const ClothesDB& db, const LookSource& look) { Draw(db, look, Drawing{}); }
+  // Only the parts named (what a change set), the rest of the picture as it is.
+  void DrawParts(const ClothesDB& db, const LookSource& look, const std::vector<LookPart>& parts, const Drawing& how);
+
+  // --- single layers
   // The entry's front image on the category's layer, and for hair and top its back image (emptied
   // when it has none). Categories 9-13 and 15 are switched, not drawn: see SetAccessory.
   void ShowEntry(const ClothesDB& db, int category, const ClothesDB::Color& entry);
@@ -67,6 +82,7 @@ class CharacterRig : public eng::Behaviour {
   eng::SpriteRenderer* makeLayer(eng::GameObject* parent, const std::string& name, int order);
   eng::Ref<eng::SpriteRenderer>* layerFor(int category, bool back);
   std::string objectName(const std::string& base) const;
+  void drawPart(const ClothesDB& db, const LookSource& look, const LookPart& part, const Drawing& how);
 
   eng::Ref<eng::GameObject> figure_;
   std::array<std::vector<eng::Ref<eng::SpriteRenderer>>, 6> acc_;

@@ -36,6 +36,8 @@ class ColorListMng : public eng::Behaviour {
   int categoryNumber() const;
   size_t buttonCount() const { return buttons_.size(); }
   Item* button(int position) const;
+  // The catalogue position of the item whose variants the list shows.
+  int itemPosition() const { return itemPosition_; }
 
  protected:
   void Start() override;

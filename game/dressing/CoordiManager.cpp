@@ -15,21 +15,23 @@
 #include "game/dressing/Item.hpp"
 #include "game/dressing/ItemListMng.hpp"
 #include "game/dressing/LookModel.hpp"
+#include "game/dressing/RoomCamera.hpp"
 #include "game/dressing/internal/CoordiTexts.hpp"
 #include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Util.hpp"
-#include "game/looks/Capture.hpp"
-#include "game/looks/CaptureRules.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/wardrobe/Item2.hpp"
 
 namespace game {
 
+
 namespace {
-// Accessory groups A-E and G: one key and one layer per catalogue item, several worn at once.
-bool isMulti(int n) { return (n >= 9 && n <= 13) || n == 15; }
+bool isMulti(int n) {
+  const CategoryInfo* info = Category(n);
+  return info && info->multiSelect;
+}
 // The item number as text: "101" of "101_3".
 std::string itemNumberText(const std::string& idx) { return idx.substr(0, idx.find('_')); }
 
@@ -45,20 +47,6 @@ void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
 void setActive(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
-
-// One step of the undo history: the working look when a change begins, recorded when it ends
-// (whatever path the change returns by).
-class LookStep {
- public:
-  explicit LookStep(CoordiManager& room) : room_(room), before_(room.WorkingLook()) {}
-  ~LookStep() { room_.RecordLookChange(before_); }
-  LookStep(const LookStep&) = delete;
-  LookStep& operator=(const LookStep&) = delete;
-
- private:
-  CoordiManager& room_;
-  LookSnapshot before_;
-};
 }  // namespace
 
 // ---------------------------------------------------------------- fields and settings
@@ -198,85 +186,29 @@ size_t CoordiManager::itemListCount() const {
   return n;
 }
 
+
 // ---------------------------------------------------------------- drawing a look
 
-void CoordiManager::drawCategory(ClothesDB& db, const std::string& prefix, int category) {
-  const CategoryInfo& info = *Category(category);
-  std::string value = eng::Prefs::GetString(LookKey(prefix, category), std::string(info.fallback));
-  // Top, pants, one-piece, shoes and accessory F may be "-1": then nothing is touched, not even the key.
-  const bool alwaysWorn = category <= 4;
-  if (!alwaysWorn && value == "-1") return;
-  if (Item* b = listButton(category, GetIndexOfMyCategory(category - 1, value))) {
-    SelectedItem[static_cast<size_t>(category)] = b;
-    setFrame(b, true);
-  }
-  auto& list = db.List(category);
-  if (list.empty()) return;
-  int k = ResolveItemPosition(list, value);
-  if (k < 0) k = 0;
-  int c = ResolveColorPosition(list[static_cast<size_t>(k)], value);
-  if (live) live->ShowEntry(db, category, EntryOf(list[static_cast<size_t>(k)], c));
-  copyEntry(category, k, c);
-  eng::Prefs::SetString(LookKey("Temp", category), value);
-  eng::Prefs::Save();
-  if (category == 7) ExceptionHandling_OnePiece(value);
-  if (category == 14) ExceptionHandling_AccF(value);
-}
-
+// The look of the slot on show is drawn as it is stored and becomes the working look.
 void CoordiManager::setItemState() {
   ClothesDB* db = ClothesDB::instance();
-  if (!db) return;
-  if (live) live->BuildAccessoryLayers(*db);
-  if (clone) clone->BuildAccessoryLayers(*db);
-  drawLook(*db, CurrentSlotPrefix());
+  eng::Store* store = world().store;
+  if (!db || !store) return;
+  const LookModel model(*db);
+  const std::string prefix = CurrentSlotPrefix();
+  const LookSnapshot shownKeys = ReadLook(*store, *db, prefix);
+  const LookSource shown = LookIn(shownKeys, prefix);
+  {
+    eng::Prefs::Action action("the look on show taken as the working look");
+    WriteLook(*store, model.KeysToStore(model.Adopt(model.Read(*store), shown), prefix));
+  }
+  for (CharacterRig* rig : {live.get(), clone.get()})
+    if (rig) rig->Draw(*db, shown);
+  markParts(model.Parts(), shown);
   isLoaded = true;
   lookHistory.Clear();
   refreshHistoryButtons();
   ResetCategory();
-}
-
-// Draws the look stored under `prefix` on both characters and marks its buttons, recording
-// it as the working look. Categories holding "-1" are skipped: what they showed must be gone.
-void CoordiManager::drawLook(ClothesDB& db, const std::string& prefix) {
-  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) drawCategory(db, prefix, category);
-
-  for (int category : {9, 10, 11, 12, 13, 15}) {
-    const auto& list = db.List(category);
-    auto& marks = SelectedItemAcc[static_cast<size_t>(category)];
-    if (marks.size() < list.size()) marks.resize(list.size());
-    size_t layers = live ? live->AccLayers(category).size() : list.size();
-    for (size_t i = 0; i < layers && i < list.size(); ++i) {
-      int pos = static_cast<int>(i);
-      std::string value = eng::Prefs::GetString(LookKey(prefix, category, pos), "-1");
-      if (value == "-1") continue;
-      if (Item* b = listButton(category, GetIndexOfMyCategory(category - 1, value))) {
-        marks[i] = b;
-        setFrame(b, true);
-      }
-      // The layer shows the stored variant, so a colour worn last visit looks the same now.
-      const ClothesDB::Color& entry = EntryOf(list[i], ResolveColorPosition(list[i], value));
-      eng::Sprite picture = eng::Resources::LoadSprite(db.ImagePath(category, entry.Image));
-      for (CharacterRig* rig : {live.get(), clone.get()})
-        if (rig) {
-          rig->SetAccessory(category, pos, true);
-          rig->SetAccessoryImage(category, pos, picture);
-        }
-      eng::Prefs::SetString(LookKey("Temp", category, pos), value);
-    }
-  }
-
-  std::string bg = eng::Prefs::GetString(LookKey(prefix, kBackgroundCategory), "101_1");
-  if (Item* b = listButton(kBackgroundCategory, GetIndexOfMyCategory(kBackgroundCategory - 1, bg))) {
-    SelectedItem[kBackgroundCategory] = b;
-    setFrame(b, true);
-  }
-  const auto& bgList = db.List(kBackgroundCategory);
-  int p = ResolveItemPosition(bgList, bg);
-  if (p < 0) p = 0;
-  int c = bgList.empty() ? 0 : ResolveColorPosition(bgList[static_cast<size_t>(p)], bg);
-  applyRoomBackground(p, c);
-  eng::Prefs::SetString(LookKey("Temp", kBackgroundCategory), bg);
-  eng::Prefs::Save();
 }
 
 // ---------------------------------------------------------------- tabs and the mapping functions
@@ -379,10 +311,7 @@ int CoordiManager::GetIndexOfAllColorList(int c, int num, const std::string& idx
   if (!db) return 0;
   const auto& list = db->List(c + 1);
   if (num < 0 || num >= static_cast<int>(list.size())) return 0;
-  const auto& variants = list[static_cast<size_t>(num)].color;
-  for (size_t j = 0; j < variants.size(); ++j)
-    if (variants[j].index == idx) return static_cast<int>(j);
-  return 0;
+  return ResolveColorPosition(list[static_cast<size_t>(num)], idx);
 }
 
 int CoordiManager::GetIndexOfMyColorList(int c, const std::string& idx) const {
@@ -394,162 +323,124 @@ int CoordiManager::GetIndexOfMyColorList(int c, const std::string& idx) const {
   return 0;
 }
 
-// ---------------------------------------------------------------- wearing items
+
+// ---------------------------------------------------------------- wearing items and colours
 
 void CoordiManager::Wear(int n, const std::string& idx, int arrayNum) {
-  LookStep step(*this);
-  ClothesDB* db = ClothesDB::instance();
-  if (!db || !Category(n) || idx == "-1") return;  // "-1" names nothing to wear
-  auto& list = db->List(n);
-  if (list.empty()) return;
-  Item* b = listButton(n, GetIndexOfMyCategory(n - 1, idx));
-
-  if (isMulti(n)) {
-    int i = GetIndexOfAllCategory(n - 1, idx);
-    if (i < 0 || i >= static_cast<int>(list.size())) return;
-    auto& marks = SelectedItemAcc[static_cast<size_t>(n)];
-    if (marks.size() < list.size()) marks.resize(list.size());
-    setFrame(marks[static_cast<size_t>(i)].get(), false);
-    marks[static_cast<size_t>(i)] = b;
-    if (WornValue(n, i) == idx) {
-      takeOff(n, i);
-      return;
-    }
-    setFrame(b, true);
-    eng::Sprite own = eng::Resources::LoadSprite(db->ImagePath(n, list[static_cast<size_t>(i)].Image));
-    for (CharacterRig* rig : {live.get(), clone.get()})
-      if (rig) {
-        rig->SetAccessory(n, i, true);
-        rig->SetAccessoryImage(n, i, own);
-      }
-    storeLook(n, idx, i);
-    clearNewMark(n, list[static_cast<size_t>(i)], b, list[static_cast<size_t>(i)].index);
-    offerColors(n, arrayNum);
-    return;
-  }
-
-  setFrame(SelectedItem[static_cast<size_t>(n)].get(), false);
-  SelectedItem[static_cast<size_t>(n)] = b;
-  if (WornValue(n) == idx) {
-    takeOff(n, -1);
-    return;
-  }
-  int k = GetIndexOfAllCategory(n - 1, idx);
-  if (k < 0 || k >= static_cast<int>(list.size())) k = 0;
-  setFrame(b, true);
-  if (n == kBackgroundCategory) applyRoomBackground(k, ResolveColorPosition(list[static_cast<size_t>(k)], idx));
-  else showItem(n, k);
-  storeLook(n, idx);
-
-  switch (n) {
-    case 5:  // a top replaces a one-piece, which comes with the default pants
-    case 6:  // and trousers replace it with the default top
-      if (WornValue(7) != "-1") {
-        removeOnepiece();
-        putOnDefault(n == 5 ? 6 : 5);
-      }
-      if (live) live->SetBodyUpperVisible(true);
-      break;
-    case 7:
-      ExceptionHandling_OnePiece(idx);
-      for (int other : {5, 6}) {
-        setFrame(SelectedItem[static_cast<size_t>(other)].get(), false);
-        if (live) live->ClearCategory(other);
-        if (clone) clone->ClearCategory(other);
-        storeLook(other, "-1");
-      }
-      break;
-    case 14:
-      ExceptionHandling_AccF(idx);
-      break;
-    default:
-      break;
-  }
-  clearNewMark(n, list[static_cast<size_t>(k)], b, list[static_cast<size_t>(k)].index);
-  offerColors(n, arrayNum);
-}
-
-// A tap on the worn item: the always-worn categories go back to their default, the others
-// are emptied.
-void CoordiManager::takeOff(int n, int position) {
-  if (isMulti(n)) {
-    auto& marks = SelectedItemAcc[static_cast<size_t>(n)];
-    if (position >= 0 && position < static_cast<int>(marks.size())) marks[static_cast<size_t>(position)] = nullptr;
-    if (live) live->SetAccessory(n, position, false);
-    copyAcc(n, position, false);
-    storeLook(n, "-1", position);
+  eng::Prefs::Action action("an item worn or taken off");  // the look and the item's new mark together
+  const LookEdit edit = change(LookChange::Wear(n, idx));
+  if (edit.outcome == LookEdit::Outcome::TookOff) {
+    if (!isMulti(n)) selectedColorArrayNum = 0;
     setActive(BtnColor, false);
     return;
   }
-  switch (n) {
-    case 7:
-      removeOnepiece();
-      putOnDefault(5);
-      putOnDefault(6);
-      break;
-    case 8:
-    case 14:
-      SelectedItem[static_cast<size_t>(n)] = nullptr;
-      if (live) live->ClearCategory(n);
-      if (clone) clone->ClearCategory(n);
-      storeLook(n, "-1");
-      break;
-    case kBackgroundCategory: {
-      Item* b = listButton(n, GetIndexOfMyCategory(n - 1, "101_1"));
-      SelectedItem[static_cast<size_t>(n)] = b;
-      setFrame(b, true);
-      applyRoomBackground(0, 0);
-      storeLook(n, "101_1");
-      break;
-    }
-    default:  // hair, eyebrow, eye, mouth, top, pants
-      putOnDefault(n);
-      break;
+  if (edit.outcome != LookEdit::Outcome::PutOn) return;
+  auto& list = ClothesDB::instance()->List(n);
+  const int k = isMulti(n) ? edit.worn.position : std::max(0, ResolveItemPosition(list, idx));
+  ClothesDB::Item& item = list[static_cast<size_t>(k)];
+  clearNewMark(n, item, listButton(n, GetIndexOfMyCategory(n - 1, idx)));
+  offerColors(n, arrayNum);
+}
+
+void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
+  eng::Prefs::Action action("a colour worn or taken off");
+  const LookEdit edit = change(LookChange::Colour(n, idx));
+  if (edit.outcome == LookEdit::Outcome::TookOff) {
+    if (isMulti(n)) return;  // the list stays open for another colour
+    if (n == 5) selectedColorArrayNum = 0;
+    closeColors();
+    return;
   }
-  selectedColorArrayNum = 0;
-  setActive(BtnColor, false);
+  if (edit.outcome != LookEdit::Outcome::PutOn) return;
+  auto& list = ClothesDB::instance()->List(n);
+  ClothesDB::Item& item = list[static_cast<size_t>(isMulti(n) ? edit.worn.position : std::max(0, ResolveItemPosition(list, idx)))];
+  Item* button = colorButton(n, GetIndexOfMyColorList(n - 1, idx));
+  if (isMulti(n)) clearNewMark(n, item, button);  // a group's new mark is the item's own
+  else if (arrayNum >= 0 && arrayNum < static_cast<int>(item.color.size()))
+    clearNewMark(n, item.color[static_cast<size_t>(arrayNum)], button);
 }
 
-void CoordiManager::putOnDefault(int n) {
-  showItem(n, 0);
-  markLastButton(n);
-  storeLook(n, "101_1");
+// One change of the working look: the model says what it becomes, the store keeps it at once,
+// the history takes one step, the characters and the lists show it.
+LookEdit CoordiManager::change(const LookChange& what) {
+  ClothesDB* db = ClothesDB::instance();
+  eng::Store* store = world().store;
+  if (!db || !store) return {};
+  const LookModel model(*db);
+  const LookSnapshot before = WorkingLook();
+  LookEdit edit = model.Apply(model.Read(*store), what);
+  if (edit.outcome == LookEdit::Outcome::Nothing) return edit;
+  {
+    eng::Prefs::Action action("a change of the look");
+    WriteLook(*store, model.KeysToStore(edit, CurrentSlotPrefix()));
+  }
+  if (isLoaded) {
+    lookHistory.Record(before, WorkingLook());
+    refreshHistoryButtons();
+  }
+  const LookSource worn = LookIn(edit.look, model.prefix());
+  const CharacterRig::Drawing how{true, edit.backgroundFromColourList};
+  const bool whole = edit.outcome == LookEdit::Outcome::Whole;
+  if (whole) clearMarks();
+  for (CharacterRig* rig : {live.get(), clone.get()}) {
+    if (!rig) continue;
+    if (whole) rig->Draw(*db, worn, how);
+    else rig->DrawParts(*db, worn, edit.parts, how);
+  }
+  markParts(edit.parts, worn);
+  return edit;
 }
 
-// The last button of a list is the category default (the lists run from the last catalogue
-// position to the first).
-void CoordiManager::markLastButton(int n) {
-  setFrame(SelectedItem[static_cast<size_t>(n)].get(), false);
-  ItemListMng* list = itemList(n);
-  Item* last = list && list->buttonCount() > 0 ? list->button(static_cast<int>(list->buttonCount()) - 1) : nullptr;
-  SelectedItem[static_cast<size_t>(n)] = last;
-  setFrame(last, true);
-}
-
-void CoordiManager::removeOnepiece() {
-  setFrame(SelectedItem[7].get(), false);
-  SelectedItem[7] = nullptr;
-  setFrame(SelectedItemColor[7].get(), false);
-  if (live) live->ClearCategory(7);
-  if (clone) clone->ClearCategory(7);
-  storeLook(7, "-1");
-  // Without a one-piece the body is the full torso, as the next visit draws it.
-  for (CharacterRig* rig : {live.get(), clone.get()})
-    if (rig) {
-      rig->SetBodyTopType(0);
-      rig->SetBodyUpperVisible(true);
+// The list buttons of the parts follow the look: the worn item's button carries the selected
+// frame, as does the worn variant's in an open colour list; every other button the normal one.
+void CoordiManager::markParts(const std::vector<LookPart>& parts, const LookSource& worn) {
+  for (const LookPart& part : parts) {
+    const int n = part.category;
+    const size_t k = static_cast<size_t>(n);
+    const bool multi = part.position >= 0;
+    if (multi && SelectedItemAcc[k].size() <= static_cast<size_t>(part.position)) {
+      SelectedItemAcc[k].resize(static_cast<size_t>(part.position) + 1);
+      SelectedItemAccColor[k].resize(static_cast<size_t>(part.position) + 1);
     }
+    ButtonRef& mark = multi ? SelectedItemAcc[k][static_cast<size_t>(part.position)] : SelectedItem[k];
+    ButtonRef& colourMark = multi ? SelectedItemAccColor[k][static_cast<size_t>(part.position)] : SelectedItemColor[k];
+    const std::string value = worn(n, part.position);
+    Item* b = value == "-1" ? nullptr : listButton(n, GetIndexOfMyCategory(n - 1, value));
+    setFrame(mark.get(), false);
+    mark = b;
+    setFrame(b, true);
+    ColorListMng* colours = colorList(n);
+    if (!colours || colours->buttonCount() == 0 || (multi && colours->itemPosition() != part.position)) continue;
+    colourMark = nullptr;
+    for (size_t q = 0; q < colours->buttonCount(); ++q)
+      if (Item* c = colours->button(static_cast<int>(q))) {
+        setFrame(c, c->index == value);
+        if (c->index == value) colourMark = c;
+      }
+  }
 }
 
-void CoordiManager::clearNewMark(int n, ClothesDB::Color& entry, Item* button, const std::string& key) {
-  if (!entry.isNew) return;
-  entry.isNew = false;
+// Nothing marked: every button of every list with the normal frame.
+void CoordiManager::clearMarks() {
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    if (ItemListMng* list = itemList(n))
+      for (size_t p = 0; p < list->buttonCount(); ++p) setFrame(list->button(static_cast<int>(p)), false);
+    if (ColorListMng* colours = colorList(n))
+      for (size_t q = 0; q < colours->buttonCount(); ++q) setFrame(colours->button(static_cast<int>(q)), false);
+    const size_t k = static_cast<size_t>(n);
+    SelectedItem[k] = nullptr;
+    SelectedItemColor[k] = nullptr;
+    for (auto& mark : SelectedItemAcc[k]) mark = nullptr;
+    for (auto& mark : SelectedItemAccColor[k]) mark = nullptr;
+  }
+}
+
+void CoordiManager::clearNewMark(int n, ClothesDB::Color& entry, Item* button) {
+  ClothesDB* db = ClothesDB::instance();
+  if (!db || !db->MarkSeen(n, entry)) return;
   if (button)
     if (eng::GameObject* mark = button->gameObject()->FindChild("NewIcon")) mark->SetActive(false);
-  eng::Prefs::SetInt("newItemInfo_" + std::to_string(n) + "-" + key, 0);
-  eng::Prefs::Save();
-  ClothesDB* db = ClothesDB::instance();
-  if (db && db->categoryNewCnt[static_cast<size_t>(n - 1)] <= 0) ShowCategoryNewMark(n, false);
+  if (db->categoryNewCnt[static_cast<size_t>(n - 1)] <= 0) ShowCategoryNewMark(n, false);
 }
 
 void CoordiManager::offerColors(int n, int arrayNum) {
@@ -562,63 +453,21 @@ void CoordiManager::offerColors(int n, int arrayNum) {
   if (colours) currentColorTab = entryOf(ColorTabList, n);
 }
 
-// ---------------------------------------------------------------- reset
+
+// ---------------------------------------------------------------- reset and whole looks: dice, undo, redo
 
 void CoordiManager::ResetChar() {
-  LookStep step(*this);
-  ClothesDB* db = ClothesDB::instance();
-  const std::string prefix = CurrentSlotPrefix();
-  for (CharacterRig* rig : {live.get(), clone.get()}) {
-    if (!rig || !db) continue;
-    rig->SetBodyUpperVisible(true);
-    for (int n : {1, 2, 3, 4, 5, 6})
-      if (!db->List(n).empty()) rig->ShowEntry(*db, n, db->List(n)[0]);
-    if (rig->TopBack) rig->TopBack->sprite = eng::Sprite();
-    rig->ClearCategory(7);
-    rig->ClearCategory(8);
-    rig->ClearCategory(14);
-    for (int n : {9, 10, 11, 12, 13, 15})
-      for (size_t i = 0; i < rig->AccLayers(n).size(); ++i) rig->SetAccessory(n, static_cast<int>(i), false);
-    rig->ApplyBackground(*db, 0, 0);
-    rig->SetBodyTopType(0);
-  }
-  for (int n : {9, 10, 11, 12, 13, 15}) {
-    size_t count = db ? db->List(n).size() : 0;
-    if (live) count = std::max(count, live->AccLayers(n).size());
-    for (size_t i = 0; i < count; ++i) {
-      eng::Prefs::SetString(LookKey(prefix, n, static_cast<int>(i)), "-1");
-      eng::Prefs::SetString(LookKey("Temp", n, static_cast<int>(i)), "-1");
-    }
-    for (auto& mark : SelectedItemAcc[static_cast<size_t>(n)]) {
-      setFrame(mark.get(), false);
-      mark = nullptr;
-    }
-  }
-  eng::Prefs::Save();
-  eng::Prefs::SetString(LookKey(prefix, 14), "-1");
-  eng::Prefs::SetString(LookKey("Temp", 14), "-1");
-
-  for (int n : {1, 2, 3, 4, 5, 6, 16}) markLastButton(n);
-  for (int n : {7, 8, 14}) {
-    setFrame(SelectedItem[static_cast<size_t>(n)].get(), false);
-    SelectedItem[static_cast<size_t>(n)] = nullptr;
-  }
-  for (const std::string& p : {prefix, std::string("Temp")}) {
-    for (int n : {1, 2, 3, 4, 5, 6, 16}) eng::Prefs::SetString(LookKey(p, n), "101_1");
-    for (int n : {7, 8}) eng::Prefs::SetString(LookKey(p, n), "-1");
-  }
-  eng::Prefs::Save();
+  eng::Prefs::Action action("the look reset");
+  change(LookChange::ResetAll());
   closeColors();
   ClosePopup();
 }
 
-// ---------------------------------------------------------------- whole looks: dice, undo, redo
-
 void CoordiManager::RollRandomLook() {
   ClothesDB* db = ClothesDB::instance();
   if (!db || !isLoaded) return;
-  LookStep step(*this);
-  ApplyLook(RandomLook(*db, world().random, randomChances));
+  change(LookChange::Replace(RandomLook(*db, world().random, randomChances)));
+  SelectCategory(shownCategory());
 }
 
 void CoordiManager::UndoLook() {
@@ -637,11 +486,17 @@ void CoordiManager::ApplyLook(const LookSnapshot& look) {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
   if (!db || !store) return;
-  applyingLook_ = true;
-  WriteLook(*store, look);
-  clearShownLook();
-  drawLook(*db, "Temp");
-  applyingLook_ = false;
+  {
+    eng::Prefs::Action action("a look of the history");
+    WriteLook(*store, look);
+  }
+  const LookModel model(*db);
+  const LookSnapshot working = model.Read(*store);
+  const LookSource worn = LookIn(working, model.prefix());
+  clearMarks();
+  for (CharacterRig* rig : {live.get(), clone.get()})
+    if (rig) rig->Draw(*db, worn);
+  markParts(model.Parts(), worn);
   // The open tab follows: its marks, its colour button; an open colour list closes.
   SelectCategory(shownCategory());
 }
@@ -657,37 +512,6 @@ LookSnapshot CoordiManager::WorkingLook() const {
   return look;
 }
 
-void CoordiManager::RecordLookChange(const LookSnapshot& before) {
-  if (applyingLook_ || !isLoaded) return;
-  lookHistory.Record(before, WorkingLook());
-  refreshHistoryButtons();
-}
-
-// Back to the state a fresh entry starts from: nothing marked, the optional layers empty,
-// the full torso. Drawing a look then adds only what it holds.
-void CoordiManager::clearShownLook() {
-  for (CharacterRig* rig : {live.get(), clone.get()}) {
-    if (!rig) continue;
-    rig->SetBodyUpperVisible(true);
-    rig->SetBodyTopType(0);
-    for (int n : {5, 6, 7, 8, 14}) rig->ClearCategory(n);
-    for (int n : {9, 10, 11, 12, 13, 15})
-      for (size_t i = 0; i < rig->AccLayers(n).size(); ++i) rig->SetAccessory(n, static_cast<int>(i), false);
-  }
-  ExceptionHandling_AccF("-1");
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    if (ItemListMng* list = itemList(n))
-      for (size_t p = 0; p < list->buttonCount(); ++p) setFrame(list->button(static_cast<int>(p)), false);
-    if (ColorListMng* colours = colorList(n))
-      for (size_t q = 0; q < colours->buttonCount(); ++q) setFrame(colours->button(static_cast<int>(q)), false);
-    const size_t k = static_cast<size_t>(n);
-    SelectedItem[k] = nullptr;
-    SelectedItemColor[k] = nullptr;
-    for (auto& mark : SelectedItemAcc[k]) mark = nullptr;
-    for (auto& mark : SelectedItemAccColor[k]) mark = nullptr;
-  }
-}
-
 void CoordiManager::refreshHistoryButtons() {
   auto enable = [](const eng::Ref<eng::GameObject>& go, bool on) {
     if (auto* b = go ? go->GetComponent<eng::ui::Button>() : nullptr) b->interactable = on;
@@ -701,6 +525,7 @@ int CoordiManager::shownCategory() const {
     if (CurrentList && CurrentList.get() == entryOf(TabList, n)) return n;
   return 1;
 }
+
 
 // ---------------------------------------------------------------- colour lists and variants
 
@@ -753,150 +578,6 @@ void CoordiManager::closeColors() {
   setActive(BtnColor, false);
 }
 
-void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
-  LookStep step(*this);
-  ClothesDB* db = ClothesDB::instance();
-  if (!db || !Category(n) || idx == "-1") return;
-  auto& list = db->List(n);
-  int k = GetIndexOfAllCategory(n - 1, idx);
-  if (k < 0 || k >= static_cast<int>(list.size())) return;
-  ClothesDB::Item& item = list[static_cast<size_t>(k)];
-  Item* cb = colorButton(n, GetIndexOfMyColorList(n - 1, idx));
-
-  if (isMulti(n)) {
-    const int i = k;
-    auto& marks = SelectedItemAccColor[static_cast<size_t>(n)];
-    auto& itemMarks = SelectedItemAcc[static_cast<size_t>(n)];
-    if (marks.size() < list.size()) marks.resize(list.size());
-    if (itemMarks.size() < list.size()) itemMarks.resize(list.size());
-    setFrame(marks[static_cast<size_t>(i)].get(), false);
-    marks[static_cast<size_t>(i)] = cb;
-    if (WornValue(n, i) == idx) {
-      marks[static_cast<size_t>(i)] = nullptr;
-      setFrame(itemMarks[static_cast<size_t>(i)].get(), false);
-      itemMarks[static_cast<size_t>(i)] = nullptr;
-      if (live) live->SetAccessory(n, i, false);
-      copyAcc(n, i, false);
-      storeLook(n, "-1", i);
-      return;  // the list stays open for another colour
-    }
-    setFrame(cb, true);
-    Item* b = listButton(n, GetIndexOfMyCategory(n - 1, idx));
-    itemMarks[static_cast<size_t>(i)] = b;
-    setFrame(b, true);
-    const ClothesDB::Color& v = EntryOf(item, arrayNum);
-    eng::Sprite picture = eng::Resources::LoadSprite(db->ImagePath(n, v.Image));
-    for (CharacterRig* rig : {live.get(), clone.get()})
-      if (rig) {
-        rig->SetAccessory(n, i, true);
-        rig->SetAccessoryImage(n, i, picture);
-      }
-    storeLook(n, idx, i);
-    clearNewMark(n, item, cb, item.index);
-    return;
-  }
-
-  if (ColorListMng* colours = colorList(n))
-    for (size_t q = 0; q < colours->buttonCount(); ++q) setFrame(colours->button(static_cast<int>(q)), false);
-  SelectedItemColor[static_cast<size_t>(n)] = cb;
-  if (WornValue(n) == idx) {
-    switch (n) {
-      case 7:
-        removeOnepiece();
-        putOnDefault(5);
-        putOnDefault(6);
-        break;
-      case 8:
-      case 14:
-        setFrame(SelectedItem[static_cast<size_t>(n)].get(), false);
-        SelectedItem[static_cast<size_t>(n)] = nullptr;
-        SelectedItemColor[static_cast<size_t>(n)] = nullptr;
-        if (live) live->ClearCategory(n);
-        if (clone) clone->ClearCategory(n);
-        storeLook(n, "-1");
-        break;
-      case kBackgroundCategory: {
-        Item* b = listButton(n, GetIndexOfMyCategory(n - 1, "101_1"));
-        setFrame(SelectedItem[static_cast<size_t>(n)].get(), false);
-        SelectedItem[static_cast<size_t>(n)] = b;
-        setFrame(b, true);
-        applyRoomBackground(0, 0);
-        storeLook(n, "101_1");
-        break;
-      }
-      default:  // hair, eyebrow, eye, mouth, top, pants: back to the default
-        putOnDefault(n);
-        if (n == 5 || n == 6) {
-          for (CharacterRig* rig : {live.get(), clone.get()})
-            if (rig) rig->SetBodyTopType(0);
-          if (n == 5) selectedColorArrayNum = 0;
-        }
-        break;
-    }
-    closeColors();
-    return;
-  }
-
-  setFrame(cb, true);
-  if (n == kBackgroundCategory) {
-    wearColorBackground(k, GetIndexOfMyColorList(n - 1, idx));
-  } else {
-    if (live) live->ShowEntry(*db, n, EntryOf(item, arrayNum));
-    copyEntry(n, k, arrayNum);
-  }
-  storeLook(n, idx);
-
-  switch (n) {
-    case 5:
-    case 6: {
-      for (CharacterRig* rig : {live.get(), clone.get()})
-        if (rig) rig->SetBodyTopType(0);
-      if (WornValue(7) != "-1") {
-        const int other = n == 5 ? 6 : 5;
-        removeOnepiece();
-        ColorListMng* otherColours = colorList(other);
-        if (otherColours && otherColours->buttonCount() > 0) {
-          Item* last = otherColours->button(static_cast<int>(otherColours->buttonCount()) - 1);
-          SelectedItemColor[static_cast<size_t>(other)] = last;
-          setFrame(last, true);
-        }
-        putOnDefault(other);
-      }
-      if (live) live->SetBodyUpperVisible(true);
-      break;
-    }
-    case 7:
-      ExceptionHandling_OnePiece(idx);
-      for (int other : {5, 6}) {
-        setFrame(SelectedItemColor[static_cast<size_t>(other)].get(), false);
-        setFrame(SelectedItem[static_cast<size_t>(other)].get(), false);
-        if (live) live->ClearCategory(other);
-        if (clone) clone->ClearCategory(other);
-        storeLook(other, "-1");
-      }
-      break;
-    case 14:
-      ExceptionHandling_AccF(idx);
-      if (live && live->AccF_Front) live->AccF_Front->gameObject()->SetActive(true);
-      break;
-    default:
-      break;
-  }
-  if (arrayNum >= 0 && arrayNum < static_cast<int>(item.color.size()))
-    clearNewMark(n, item.color[static_cast<size_t>(arrayNum)], cb, item.color[static_cast<size_t>(arrayNum)].index);
-}
-
-void CoordiManager::wearColorBackground(int k, int q) {
-  ClothesDB* db = ClothesDB::instance();
-  if (live && db) live->ApplyColorListBackground(*db, k, q);
-  CopyBg(k, q);
-}
-
-void CoordiManager::applyRoomBackground(int p, int c) {
-  ClothesDB* db = ClothesDB::instance();
-  if (live && db) live->ApplyBackground(*db, p, c);
-  CopyBg(p, c);
-}
 
 // ---------------------------------------------------------------- colour unlock
 
@@ -939,12 +620,7 @@ void CoordiManager::UnlockColorItem() {
     eng::log::error("coordi", "UnlockColorItem: no colour was chosen");
     return;
   }
-  eng::Prefs::SetInt("unlockedItemColorInfo_" + std::to_string(colorCategoryNum) + "-" + colorItemIndex, 0);
-  eng::Prefs::Save();
-  if (ClothesDB* db = ClothesDB::instance())
-    for (auto& item : db->List(colorCategoryNum))
-      for (auto& v : item.color)
-        if (v.index == colorItemIndex) v.isLock = false;
+  if (ClothesDB* db = ClothesDB::instance()) db->UnlockColour(colorCategoryNum, colorItemIndex);
   if (ColorListMng* list = colorList(colorCategoryNum))
     for (size_t a = 0; a < list->buttonCount(); ++a)
       if (Item* b = list->button(static_cast<int>(a)); b && b->index == colorItemIndex) {
@@ -959,24 +635,20 @@ void CoordiManager::goMain() { Navigation::Go(kSceneHome); }
 void CoordiManager::goShop() { Navigation::Go(kSceneShop); }
 
 void CoordiManager::BackAction() {
-  if (Capture* capture = Capture::instance(); capture && capture->FrameShown()) {
-    capture->CancelCapture();
-    return;
-  }
+  if (RoomCamera* camera = RoomCamera::Of(world()); camera && camera->CloseFrame()) return;
   Screen::BackAction();
 }
 
 void CoordiManager::ThumbnailCapture() {
-  Capture* capture = Capture::instance();
-  if (!capture) {
+  RoomCamera* camera = RoomCamera::Of(world());
+  if (!camera) {
     eng::log::error("coordi", "ThumbnailCapture: no capture in this scene");
     return;
   }
-  capture->ThumbnailCapture();
   // The look's picture could not be written (a full disk): the save button says so here, rather
   // than the slot screen finding an older picture.
-  if (!capture->lastSaveSucceeded()) {
-    ShowAlert(CaptureFailedText(playLang));
+  if (!camera->WriteLookThumbnail()) {
+    ShowAlert(camera->ThumbnailFailedText(playLang));
     StayThisPress();
   }
 }
@@ -1045,6 +717,7 @@ void CoordiManager::setLanguage() {
   if (t.notEnoughTicket) notEnoughTicket = t.notEnoughTicket;
 }
 
+
 // ---------------------------------------------------------------- the clone
 
 void CoordiManager::copyEntry(int category, int num, int num2) {
@@ -1074,31 +747,12 @@ void CoordiManager::CopyBg(int num, int num2) {
   if (clone && db) clone->ApplyBackground(*db, num, num2);
 }
 
-// ---------------------------------------------------------------- the rules
-
-void CoordiManager::ExceptionHandling_OnePiece(const std::string& idx) {
-  int variant = BodyTopTypeForOnepiece(idx);
-  if (live) live->SetBodyTopType(variant);
-  if (clone) clone->SetBodyTopType(variant);
-}
-
-void CoordiManager::ExceptionHandling_AccF(const std::string& idx) {
-  int order = AccFSortingOrder(idx);
-  if (live) live->SetAccFOrder(order);
-  if (clone) clone->SetAccFOrder(order);
-}
-
 // ---------------------------------------------------------------- helpers
 
 std::string CoordiManager::WornValue(int category, int position) const {
   const CategoryInfo* info = Category(category);
   if (!info) return "-1";
   return eng::Prefs::GetString(LookKey("Temp", category, position), std::string(info->fallback));
-}
-
-void CoordiManager::storeLook(int category, const std::string& value, int position) {
-  eng::Prefs::SetString(LookKey("Temp", category, position), value);
-  eng::Prefs::Save();
 }
 
 void CoordiManager::ShowCategoryNewMark(int category, bool on) { setActive(entryOf(CategoryNewBtns, category), on); }
@@ -1130,14 +784,6 @@ Item* CoordiManager::colorButton(int category, int position) const {
   return list ? list->button(position) : nullptr;
 }
 
-void CoordiManager::showItem(int category, int k) {
-  ClothesDB* db = ClothesDB::instance();
-  if (!db) return;
-  const auto& list = db->List(category);
-  if (k < 0 || k >= static_cast<int>(list.size())) return;
-  if (live) live->ShowEntry(*db, category, list[static_cast<size_t>(k)]);
-  copyItem(category, k);
-}
 
 }  // namespace game
 

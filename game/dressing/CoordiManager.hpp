@@ -6,10 +6,12 @@
 // colours with coins or a colour pass, resets the character, dresses it at random, undoes
 // and redoes changes, and leaves for the home screen, the shop, the catalogue or another screen.
 //
+// The screen routes: a tap becomes a LookChange, LookModel says what the look becomes, the
+// store keeps it, the two CharacterRigs draw the parts it set and the lists mark them.
+//
 // Index: fields and settings; lifecycle; drawing a look; tabs and the mapping functions;
-// wearing items; colour lists and colour variants; colour unlock; reset; whole looks (the
-// dice, undo and redo); popups and the back key; navigation and sound; language; the clone
-// (Copy<Part>); the rules; helpers.
+// wearing items and colours; reset and whole looks (the dice, undo and redo); colour lists;
+// colour unlock; navigation and sound; language; the clone (Copy<Part>); helpers.
 #include <array>
 #include <string>
 #include <vector>
@@ -210,10 +212,6 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void CopyAccE_off(int num) { copyAcc(13, num, false); }
   void CopyAccG_off(int num) { copyAcc(15, num, false); }
 
-  // --- the rules
-  void ExceptionHandling_OnePiece(const std::string& idx);
-  void ExceptionHandling_AccF(const std::string& idx);
-
   // --- whole looks
   void RollRandomLook();
   void UndoLook();
@@ -223,8 +221,6 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // The working look as stored now, with the look of the slot being shown when that is not the
   // working look itself (empty without a store or catalogue).
   LookSnapshot WorkingLook() const;
-  // A change of the working look has ended: one undo step from `before`.
-  void RecordLookChange(const LookSnapshot& before);
 
   // --- for the lists
   // The working look's value of a category (of catalogue item `position` in a multi-select group).
@@ -241,31 +237,20 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void BackAction() override;
 
  private:
-  // wearing
-  void takeOff(int n, int position);
-  void putOnDefault(int n);
-  void markLastButton(int n);
-  void removeOnepiece();
-  void clearNewMark(int n, ClothesDB::Color& entry, Item* button, const std::string& key);
+  LookEdit change(const LookChange& what);
+  void markParts(const std::vector<LookPart>& parts, const LookSource& worn);
+  void clearMarks();
+  void clearNewMark(int n, ClothesDB::Color& entry, Item* button);
   void offerColors(int n, int arrayNum);
   void closeColors();
-  void wearColorBackground(int k, int q);
-  void applyRoomBackground(int p, int c);
-  // helpers
-  void storeLook(int category, const std::string& value, int position = -1);
   void setFrame(Item* button, bool selected) const;
   Item* listButton(int category, int position) const;
   Item* colorButton(int category, int position) const;
-  void showItem(int category, int k);
   void copyItem(int category, int num);
   void copyEntry(int category, int num, int num2);
   void copyAcc(int category, int num, bool on);
-  void drawCategory(ClothesDB& db, const std::string& prefix, int category);
-  void drawLook(ClothesDB& db, const std::string& prefix);
-  void clearShownLook();
   void refreshHistoryButtons();
   int shownCategory() const;
-  bool applyingLook_ = false;
   void refreshBalances();
   void refreshSoundButton();
   size_t itemListCount() const;

@@ -1,30 +1,6 @@
 #include "game/dressing/LookHistory.hpp"
 
-#include "engine/platform/Prefs.hpp"
-#include "game/dressing/LookModel.hpp"
-
 namespace game {
-
-LookSnapshot ReadLook(const eng::Store& store, const ClothesDB& db, const std::string& prefix) {
-  LookSnapshot look;
-  ForEachLookKey([&](int n) { return static_cast<int>(db.List(n).size()); },
-                 [&](int category, int position, const std::string& fallback) {
-                   const std::string key = LookKey(prefix, category, position);
-                   look[key] = store.GetString(key, fallback);
-                 });
-  return look;
-}
-
-bool WriteLook(eng::Store& store, const LookSnapshot& look) {
-  bool changed = false;
-  for (const auto& [key, value] : look) {
-    if (store.HasKey(key) && store.GetString(key, "") == value) continue;
-    store.SetString(key, value);
-    changed = true;
-  }
-  if (changed) eng::Prefs::Save(store);
-  return changed;
-}
 
 void LookHistory::Record(const LookSnapshot& before, const LookSnapshot& after) {
   if (before == after) return;

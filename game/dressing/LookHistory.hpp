@@ -1,24 +1,14 @@
 #pragma once
-// The working look as a whole (every look key of one slot prefix and its value), and the
-// dressing room's undo and redo of it: each change of the look is one step.
+// The dressing room's undo and redo of the working look (every look key and its value, of the
+// working look and of the slot on show): each change of the look is one step.
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
 
-#include "engine/platform/Store.hpp"
-#include "game/wardrobe/ClothesDB.hpp"
+#include "game/dressing/LookModel.hpp"
 
 namespace game {
-
-// Look key -> index string, for the single categories and every multi-select accessory position.
-using LookSnapshot = std::map<std::string, std::string>;
-
-// The look stored under `prefix` ("Temp" for the working look); absent keys read as their
-// category's fallback, so a snapshot names the look that is drawn.
-LookSnapshot ReadLook(const eng::Store& store, const ClothesDB& db, const std::string& prefix);
-// Writes every key of the snapshot (and saves the store); true when any value changed.
-bool WriteLook(eng::Store& store, const LookSnapshot& look);
 
 class LookHistory {
  public:

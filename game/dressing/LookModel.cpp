@@ -7,6 +7,14 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kDefaultItem = "101_1";
+std::string fallbackOf(int category) {
+  const CategoryInfo* info = Category(category);
+  return info ? std::string(info->fallback) : std::string("-1");
+}
+}  // namespace
+
 std::string LookKey(const std::string& prefix, int category, int itemPosition) {
   const CategoryInfo* c = Category(category);
   if (!c) return {};
@@ -28,6 +36,181 @@ void ForEachLookKey(const std::function<int(int category)>& itemCount,
     for (int i = 0, n = itemCount(info.number); i < n; ++i) f(info.number, i, fallback);
   }
 }
+
+LookSnapshot ReadLook(const eng::Store& store, const ClothesDB& db, const std::string& prefix) {
+  LookSnapshot look;
+  ForEachLookKey([&](int n) { return static_cast<int>(db.List(n).size()); },
+                 [&](int category, int position, const std::string& fallback) {
+                   const std::string key = LookKey(prefix, category, position);
+                   look[key] = store.GetString(key, fallback);
+                 });
+  return look;
+}
+
+bool WriteLook(eng::Store& store, const LookSnapshot& look) {
+  bool changed = false;
+  for (const auto& [key, value] : look) {
+    if (store.HasKey(key) && store.GetString(key, "") == value) continue;
+    store.SetString(key, value);
+    changed = true;
+  }
+  if (changed) eng::Prefs::Save(store);
+  return changed;
+}
+
+LookSource LookIn(const LookSnapshot& look, const std::string& prefix) {
+  return [&look, prefix](int category, int position) {
+    auto it = look.find(LookKey(prefix, category, position));
+    return it != look.end() ? it->second : fallbackOf(category);
+  };
+}
+
+LookSource StoredLook(const eng::Store& store, const std::string& prefix) {
+  return [&store, prefix](int category, int position) {
+    return store.GetString(LookKey(prefix, category, position), fallbackOf(category));
+  };
+}
+
+// ---------------------------------------------------------------- the rules of a change
+
+LookModel::LookModel(const ClothesDB& db, std::string prefix) : db_(db), prefix_(std::move(prefix)) {}
+
+std::string LookModel::Worn(const LookSnapshot& look, int category, int position) const {
+  auto it = look.find(LookKey(prefix_, category, position));
+  return it != look.end() ? it->second : fallbackOf(category);
+}
+
+std::vector<LookPart> LookModel::Parts() const {
+  std::vector<LookPart> parts;
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 14}) parts.push_back({n, -1});
+  for (int n : {9, 10, 11, 12, 13, 15})
+    for (int i = 0, count = static_cast<int>(db_.List(n).size()); i < count; ++i) parts.push_back({n, i});
+  parts.push_back({kBackgroundCategory, -1});
+  return parts;
+}
+
+LookSnapshot LookModel::Defaults() const {
+  LookSnapshot look;
+  for (const LookPart& p : Parts()) look[LookKey(prefix_, p.category, p.position)] = fallbackOf(p.category);
+  return look;
+}
+
+void LookModel::set(LookEdit& edit, int category, int position, const std::string& value) const {
+  edit.look[LookKey(prefix_, category, position)] = value;
+  const LookPart part{category, position};
+  if (std::find(edit.parts.begin(), edit.parts.end(), part) == edit.parts.end()) edit.parts.push_back(part);
+}
+
+// The always-worn categories go back to their default item, the optional ones are emptied; a
+// one-piece leaves the default top and pants behind it.
+void LookModel::takeOff(LookEdit& edit, int category, int position) const {
+  const CategoryInfo* info = Category(category);
+  if (info && info->multiSelect) {
+    set(edit, category, position, "-1");
+    return;
+  }
+  switch (category) {
+    case 7:
+      set(edit, 7, -1, "-1");
+      set(edit, 5, -1, kDefaultItem);
+      set(edit, 6, -1, kDefaultItem);
+      break;
+    case 8:
+    case 14:
+      set(edit, category, -1, "-1");
+      break;
+    default:  // hair, eyebrow, eye, mouth, top, pants, background
+      set(edit, category, -1, kDefaultItem);
+      break;
+  }
+}
+
+// A one-piece replaces top and pants; a top or pants replaces a one-piece, and the other half
+// of the outfit comes back as its default.
+void LookModel::putOn(LookEdit& edit, int category, const std::string& index) const {
+  set(edit, category, -1, index);
+  if ((category == 5 || category == 6) && Worn(edit.look, 7) != "-1") {
+    set(edit, 7, -1, "-1");
+    set(edit, category == 5 ? 6 : 5, -1, kDefaultItem);
+  }
+  if (category == 7) {
+    set(edit, 5, -1, "-1");
+    set(edit, 6, -1, "-1");
+  }
+}
+
+LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) const {
+  LookEdit edit;
+  edit.look = look;
+  const CategoryInfo* info = Category(change.category);
+  switch (change.kind) {
+    case LookChange::Kind::Wear:
+    case LookChange::Kind::Colour: {
+      // "-1" names nothing to wear.
+      if (!info || change.index == "-1" || db_.List(change.category).empty()) return edit;
+      const int n = change.category;
+      int position = -1;
+      if (info->multiSelect) {
+        position = ResolveItemPosition(db_.List(n), change.index);
+        if (position < 0) return edit;
+      }
+      edit.worn = {n, position};
+      if (Worn(look, n, position) == change.index) {
+        edit.outcome = LookEdit::Outcome::TookOff;
+        takeOff(edit, n, position);
+      } else {
+        edit.outcome = LookEdit::Outcome::PutOn;
+        if (info->multiSelect) set(edit, n, position, change.index);
+        else putOn(edit, n, change.index);
+        edit.backgroundFromColourList = change.kind == LookChange::Kind::Colour && n == kBackgroundCategory;
+      }
+      return edit;
+    }
+    case LookChange::Kind::TakeOff:
+      if (!info || (info->multiSelect && (change.position < 0 || change.position >= static_cast<int>(db_.List(change.category).size()))))
+        return edit;
+      edit.outcome = LookEdit::Outcome::TookOff;
+      edit.worn = {change.category, info->multiSelect ? change.position : -1};
+      takeOff(edit, edit.worn.category, edit.worn.position);
+      return edit;
+    case LookChange::Kind::ResetAll:
+      edit.look = Defaults();
+      edit.parts = Parts();
+      edit.outcome = LookEdit::Outcome::Whole;
+      edit.shownSlotToo = true;
+      return edit;
+    case LookChange::Kind::Replace:
+      for (const LookPart& p : Parts()) edit.look[LookKey(prefix_, p.category, p.position)] = Worn(change.replacement, p.category, p.position);
+      edit.parts = Parts();
+      edit.outcome = LookEdit::Outcome::Whole;
+      return edit;
+  }
+  return edit;
+}
+
+LookEdit LookModel::Adopt(const LookSnapshot& look, const LookSource& shown) const {
+  LookEdit edit;
+  edit.look = look;
+  edit.outcome = LookEdit::Outcome::Whole;
+  for (const LookPart& p : Parts()) {
+    const std::string value = shown(p.category, p.position);
+    const bool alwaysSet = p.category <= 4 || p.category == kBackgroundCategory;
+    if (alwaysSet || value != "-1") set(edit, p.category, p.position, value);
+  }
+  return edit;
+}
+
+LookSnapshot LookModel::KeysToStore(const LookEdit& edit, const std::string& shownSlot) const {
+  LookSnapshot keys;
+  for (const LookPart& p : edit.parts) {
+    const std::string value = Worn(edit.look, p.category, p.position);
+    keys[LookKey(prefix_, p.category, p.position)] = value;
+    if (edit.shownSlotToo && shownSlot != prefix_) keys[LookKey(shownSlot, p.category, p.position)] = value;
+  }
+  return keys;
+}
+
+// ---------------------------------------------------------------- the catalogue side
 
 int ResolveItemPosition(const std::vector<ClothesDB::Item>& list, const std::string& index) {
   if (index == "-1") return -1;
@@ -55,6 +238,13 @@ const ClothesDB::Color& EntryOf(const ClothesDB::Item& item, int colorPosition) 
   return item.color[static_cast<size_t>(colorPosition)];
 }
 
+const ClothesDB::Color* ResolveEntry(const ClothesDB& db, int category, const std::string& index) {
+  const auto& items = db.List(category);
+  if (items.empty()) return nullptr;
+  const auto& item = items[static_cast<size_t>(std::max(0, ResolveItemPosition(items, index)))];
+  return &EntryOf(item, ResolveColorPosition(item, index));
+}
+
 eng::Sprite ThumbSprite(const ClothesDB& db, int category, const std::string& index) {
   const auto& items = db.List(category);
   const int k = ResolveItemPosition(items, index);
@@ -63,11 +253,8 @@ eng::Sprite ThumbSprite(const ClothesDB& db, int category, const std::string& in
 }
 
 eng::Sprite EntrySprite(const ClothesDB& db, int category, const std::string& index) {
-  const auto& items = db.List(category);
-  if (items.empty()) return {};
-  const auto& item = items[static_cast<size_t>(std::max(0, ResolveItemPosition(items, index)))];
-  const int c = std::max(0, ResolveColorPosition(item, index));
-  return eng::Resources::LoadSprite(db.ImagePath(category, EntryOf(item, c).Image));
+  const ClothesDB::Color* entry = ResolveEntry(db, category, index);
+  return entry ? eng::Resources::LoadSprite(db.ImagePath(category, entry->Image)) : eng::Sprite();
 }
 
 eng::Color GetBgColor(int num) {

@@ -212,64 +212,14 @@ void HomeManager::HideEffect() {
 void HomeManager::setItemState() {
   ClothesDB* db = ClothesDB::instance();
   CharacterRig* r = rig.get();
-  if (!db || !r) return;
-  r->BuildAccessoryLayers(*db);
-
+  eng::Store* store = world().store;
+  if (!db || !r || !store) return;
   // With no slot stored ("-1") no look key exists, so every category shows its default.
-  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) {
-    const CategoryInfo& info = *Category(category);
-    itemIdx = eng::Prefs::GetString(LookKey(SlotNum, category), std::string(info.fallback));
-    if (category > 4 && itemIdx == "-1") continue;  // nothing worn: the layer stays as it is
-    const auto& list = db->List(category);
-    if (list.empty()) continue;
-    int k = std::max(0, GetIndexOfAllCategory(category - 1, itemIdx));
-    int c = std::max(0, GetIndexOfAllColorList(category - 1, k, itemIdx));
-    const auto& entry = EntryOf(list[static_cast<size_t>(k)], c);
-    r->ShowEntry(*db, category, entry);
-    if (category == 3) ShowClosedEye(*r, entry.index);
-    if (category == 3 && animEye) animEye->Play(IsNonBlinkingEye(itemIdx) ? "EyeBlink_idle" : "EyeBlink");
-    if (category == 7) ExceptionHandling_OnePiece(itemIdx);
-    if (category == 14) ExceptionHandling_AccF(itemIdx);
-  }
-
-  for (int category : {9, 10, 11, 12, 13, 15}) {
-    const size_t layers = r->AccLayers(category).size();
-    for (size_t i = 0; i < layers; ++i) {
-      const int pos = static_cast<int>(i);
-      if (eng::Prefs::GetString(LookKey(SlotNum, category, pos), "-1") != "-1") r->SetAccessory(category, pos, true);
-    }
-  }
-
-  itemIdx = eng::Prefs::GetString(LookKey(SlotNum, kBackgroundCategory), "101_1");
-  const auto& bgList = db->List(kBackgroundCategory);
-  int p = std::max(0, GetIndexOfAllCategory(kBackgroundCategory - 1, itemIdx));
-  int c = bgList.empty() ? 0 : std::max(0, GetIndexOfAllColorList(kBackgroundCategory - 1, p, itemIdx));
-  r->ApplyBackground(*db, p, c);
+  r->Draw(*db, StoredLook(*store, SlotNum));
+  itemIdx = eng::Prefs::GetString(LookKey(SlotNum, 3), "101_1");
+  if (const ClothesDB::Color* eye = ResolveEntry(*db, 3, itemIdx)) ShowClosedEye(*r, eye->index);
+  if (animEye) animEye->Play(IsNonBlinkingEye(itemIdx) ? "EyeBlink_idle" : "EyeBlink");
 }
-
-int HomeManager::GetIndexOfAllCategory(int category, const std::string& idx) {
-  ClothesDB* db = ClothesDB::instance();
-  return db ? ResolveItemPosition(db->List(category + 1), idx) : 0;
-}
-
-int HomeManager::GetIndexOfAllColorList(int category, int num, const std::string& idx) {
-  if (idx == "-1") return -1;
-  ClothesDB* db = ClothesDB::instance();
-  if (!db) return 0;
-  const auto& list = db->List(category + 1);
-  if (num < 0 || num >= static_cast<int>(list.size())) return 0;
-  return ResolveColorPosition(list[static_cast<size_t>(num)], idx);
-}
-
-void HomeManager::ExceptionHandling_OnePiece(const std::string& idx) {
-  if (rig) rig->SetBodyTopType(BodyTopTypeForOnepiece(idx));
-}
-
-void HomeManager::ExceptionHandling_AccF(const std::string& idx) {
-  if (rig) rig->SetAccFOrder(AccFSortingOrder(idx));
-}
-
-eng::Color HomeManager::GetBgColor(int num) { return game::GetBgColor(num); }
 
 // The blink shows the worn eye with its lid shut (one picture per eye item, whatever its colour).
 void HomeManager::ShowClosedEye(CharacterRig& r, const std::string& idx) {

@@ -62,13 +62,8 @@ class HomeManager : public ScreenController<HomeManager> {
   void ShowEffect(int num, int amount);
   void HideEffect();
 
-  // --- drawing the character (the dressing room's rules, on this screen's layers)
+  // --- drawing the character (the rig draws the look of the slot; the eyes blink here)
   void setItemState();
-  int GetIndexOfAllCategory(int category, const std::string& idx);
-  int GetIndexOfAllColorList(int category, int num, const std::string& idx);
-  void ExceptionHandling_OnePiece(const std::string& idx);
-  void ExceptionHandling_AccF(const std::string& idx);
-  eng::Color GetBgColor(int num);
   // Eyes that are closed or stylised do not blink.
   static bool IsNonBlinkingEye(const std::string& idx);
   void ShowClosedEye(CharacterRig& r, const std::string& idx);

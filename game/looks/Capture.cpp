@@ -42,6 +42,7 @@ void Capture::Describe(eng::TypeBuilder<Capture>& t) {
 void Capture::Start() { playLang = eng::Prefs::GetString("Language", ""); }
 
 void Capture::OnEnable() {
+  Register(*this);
   eng::Host* host = hostOf(*this);
   if (!host || !host->gallery) return;
   eng::Ref<Capture> self = this;
@@ -194,6 +195,17 @@ std::filesystem::path Capture::thumbnailPath() {
   const auto folder = ThumbnailFolder(hostOf(*this), folderName);
   eng::EnsureDirectory(folder);
   return folder / ThumbnailName(SlotNum);
+}
+
+bool Capture::WriteLookThumbnail() {
+  ThumbnailCapture();
+  return lastSaved_;
+}
+
+bool Capture::CloseFrame() {
+  if (!FrameShown()) return false;
+  CancelCapture();
+  return true;
 }
 
 void Capture::ThumbnailCapture() {

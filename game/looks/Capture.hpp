@@ -19,13 +19,14 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/dressing/RoomCamera.hpp"
 #include "game/looks/CaptureRules.hpp"
 #include "game/looks/LookFiles.hpp"
 #include "game/looks/PermissionCheck.hpp"
 
 namespace game {
 
-class Capture : public eng::SceneInstance<Capture> {
+class Capture : public eng::SceneInstance<Capture>, public RoomCamera {
  public:
   // --- fields
   std::string folderName = kAppFolderName;
@@ -66,6 +67,11 @@ class Capture : public eng::SceneInstance<Capture> {
 
   // Whether the last save reported success (for callers that show their own result).
   bool lastSaveSucceeded() const { return lastSaved_; }
+
+  // --- for the dressing room
+  bool WriteLookThumbnail() override;
+  bool CloseFrame() override;
+  std::string ThumbnailFailedText(const std::string& lang) const override { return CaptureFailedText(lang); }
   // Whether the photo of this device goes into the gallery (SDK 30 and up, and the desktop).
   bool PhotoIntoGallery() const;
 

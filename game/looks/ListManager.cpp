@@ -373,34 +373,8 @@ bool ListManager::renderThumbnail(const std::string& prefix, const std::filesyst
   ClothesDB* db = ClothesDB::instance();
   auto* host = world().findModule<eng::Host>();
   if (!db || !lookRig || !lookCamera || !host || !host->gallery) return false;
-  CharacterRig& rig = *lookRig;
-  rig.BuildAccessoryLayers(*db);
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 14}) {
-    const std::string idx = eng::Prefs::GetString(LookKey(prefix, n), std::string(Category(n)->fallback));
-    const auto& list = db->List(n);
-    if (idx == "-1" || list.empty()) {
-      rig.ClearCategory(n);
-      continue;
-    }
-    const auto& item = list[static_cast<size_t>(std::max(0, ResolveItemPosition(list, idx)))];
-    rig.ShowEntry(*db, n, EntryOf(item, ResolveColorPosition(item, idx)));
-    if (n == 7) rig.SetBodyTopType(BodyTopTypeForOnepiece(idx));
-    if (n == 14) rig.SetAccFOrder(AccFSortingOrder(idx));
-  }
-  for (int n : {9, 10, 11, 12, 13, 15}) {
-    const auto& list = db->List(n);
-    for (size_t i = 0; i < rig.AccLayers(n).size() && i < list.size(); ++i) {
-      const std::string idx = eng::Prefs::GetString(LookKey(prefix, n, static_cast<int>(i)), "-1");
-      rig.SetAccessory(n, static_cast<int>(i), idx != "-1");
-      if (idx != "-1")
-        rig.SetAccessoryImage(n, static_cast<int>(i),
-                              eng::Resources::LoadSprite(db->ImagePath(n, EntryOf(list[i], ResolveColorPosition(list[i], idx)).Image)));
-    }
-  }
-  const std::string bg = eng::Prefs::GetString(LookKey(prefix, kBackgroundCategory), "101_1");
-  const auto& bgList = db->List(kBackgroundCategory);
-  const int p = std::max(0, ResolveItemPosition(bgList, bg));
-  rig.ApplyBackground(*db, p, bgList.empty() ? 0 : ResolveColorPosition(bgList[static_cast<size_t>(p)], bg));
+  if (!world().store) return false;
+  lookRig->Draw(*db, StoredLook(*world().store, prefix));
 
   const int W = eng::Screen::width(), H = eng::Screen::height();
   ScalerInfo cs;

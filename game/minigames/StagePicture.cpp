@@ -88,47 +88,26 @@ void StagePicture::drawBackground(const ClothesDB& db, const std::string& index)
 }
 
 void StagePicture::dress(const ClothesDB& db, const std::vector<StageItem>& look) {
-  CharacterRig& r = *rig();
-  r.BuildAccessoryLayers(db);
-  for (int category : {9, 10, 11, 12, 13, 15})
-    for (auto& layer : r.AccLayers(category))
-      if (layer) layer->gameObject()->SetActive(false);
-
-  auto worn = [&](int category) -> std::string {
+  auto named = [&](int category) -> const StageItem* {
     for (const StageItem& l : look)
-      if (l.category == category) return l.index;
+      if (l.category == category) return &l;
+    return nullptr;
+  };
+  const bool onepiece = named(7) && named(7)->index != "-1";
+  const LookSource worn = [&](int category, int position) -> std::string {
+    if (multiSelect(category)) {
+      for (const StageItem& l : look)
+        if (l.category == category && ResolveItemPosition(db.List(category), l.index) == position) return l.index;
+      return "-1";
+    }
+    if (const StageItem* l = named(category)) return l->index;
+    // A one-piece replaces the top and the pants unless the look names them.
+    if (onepiece && (category == 5 || category == 6)) return "-1";
     return std::string(Category(category)->fallback);
   };
-  const bool onepiece = worn(7) != "-1";
-  for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 14}) {
-    std::string idx = worn(category);
-    // A one-piece replaces the top and the pants unless the look names them.
-    if (onepiece && (category == 5 || category == 6)) {
-      bool named = false;
-      for (const StageItem& l : look) named = named || l.category == category;
-      if (!named) idx = "-1";
-    }
-    const auto& list = db.List(category);
-    if (idx == "-1" || list.empty()) {
-      r.ClearCategory(category);
-      continue;
-    }
-    const int k = std::max(0, ResolveItemPosition(list, idx));
-    const int c = std::max(0, ResolveColorPosition(list[static_cast<size_t>(k)], idx));
-    r.ShowEntry(db, category, EntryOf(list[static_cast<size_t>(k)], c));
-  }
-  r.SetBodyTopType(onepiece ? BodyTopTypeForOnepiece(worn(7)) : 0);
-  r.SetAccFOrder(AccFSortingOrder(worn(14)));
-
-  for (const StageItem& l : look) {
-    if (!multiSelect(l.category)) continue;
-    const auto& list = db.List(l.category);
-    const int k = ResolveItemPosition(list, l.index);
-    if (k < 0 || k >= static_cast<int>(list.size())) continue;
-    const int c = std::max(0, ResolveColorPosition(list[static_cast<size_t>(k)], l.index));
-    r.SetAccessory(l.category, k, true);
-    r.SetAccessoryImage(l.category, k, eng::Resources::LoadSprite(db.ImagePath(l.category, EntryOf(list[static_cast<size_t>(k)], c).Image)));
-  }
+  CharacterRig::Drawing how;
+  how.background = false;  // the stage has its own setting
+  rig()->Draw(db, worn, how);
 }
 
 void StagePicture::placeProps(const StageBook& book, const StageInfo& info) {

@@ -402,6 +402,22 @@ eng::GameObject* ClothesDB::catalogueButton(int category, int position) const {
   return grid ? grid->FindChild("itemButton" + std::to_string(position)) : nullptr;
 }
 
+void ClothesDB::UnlockColour(int category, const std::string& index) {
+  eng::Prefs::SetInt("unlockedItemColorInfo_" + std::to_string(category) + "-" + index, 0);
+  eng::Prefs::Save();
+  for (auto& item : List(category))
+    for (auto& v : item.color)
+      if (v.index == index) v.isLock = false;
+}
+
+bool ClothesDB::MarkSeen(int category, Color& entry) {
+  if (!entry.isNew) return false;
+  entry.isNew = false;
+  eng::Prefs::SetInt("newItemInfo_" + std::to_string(category) + "-" + entry.index, 0);
+  eng::Prefs::Save();
+  return true;
+}
+
 void ClothesDB::UnlockItem(int category, const std::string& index) {
   ++pagesVersion_;
   auto& list = List(category);

@@ -171,6 +171,11 @@ class ClothesDB : public eng::Service<ClothesDB>, public CatalogueLayout {
   void GetItems();
   // Marks every item of the category with that index owned, in memory and on the catalogue
   // screen; the caller writes unlockedItemInfo_ itself.
+  // A colour variant bought in the dressing room: stored as unlocked, unlocked in the records.
+  void UnlockColour(int category, const std::string& index);
+  // An entry the player has worn is new no more, in the records and in the store; false when
+  // it was not new.
+  bool MarkSeen(int category, Color& entry);
   void UnlockItem(int category, const std::string& index);
 
   // --- popups: the first layer is the host screen's single popup, the second our own
