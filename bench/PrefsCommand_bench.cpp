@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/backends/desktop/SqliteStore.hpp"
 #include "game/foundation/PrefsCommand.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -27,7 +28,7 @@ void BM_ImportKeys(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out, err;
     // A fresh data folder each time, so every run writes every key.
-    if (game::ImportPrefs(dir / ("data" + std::to_string(run++)), file, {}, out, err) != 0) {
+    if (game::ImportPrefs(dir / ("data" + std::to_string(run++)), eng::OpenSqliteStore, file, {}, out, err) != 0) {
       state.SkipWithError(err.str().c_str());
     }
   }

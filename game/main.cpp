@@ -14,7 +14,7 @@
 #include "game/foundation/PrefsCommandLine.hpp"
 
 int main(int argc, char** argv) {
-  game::PrefsCommandLine prefs;
+  game::PrefsCommandLine prefs(eng::OpenProgressStoreForCommand);
   eng::AppHooks hooks;
   hooks.commands.push_back(prefs.AsCommand());
   hooks.firstScene = "Splash";  // it holds the process-wide services

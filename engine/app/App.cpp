@@ -174,6 +174,12 @@ std::unique_ptr<Store> OpenProgressStore(const std::filesystem::path& dataDir) {
   return store;
 }
 
+// The SQLite file itself on both hosts: a page's player has no command line (a page offers
+// backups through Host::backups), and the page keeps its progress in the same file.
+OpenedStore OpenProgressStoreForCommand(const std::filesystem::path& dataDir, const StoreOpenOptions& options) {
+  return OpenSqliteStore(dataDir, options);
+}
+
 namespace {
 
 // One running game: the window, the host, the store and the world, and the loop's turn.

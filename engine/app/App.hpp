@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/HostOptions.hpp"
+#include "engine/platform/StoreOpener.hpp"
 
 namespace CLI {
 class App;
@@ -86,6 +87,10 @@ struct AppHooks {
 // browser page the same file on the page's persistent storage). Never null: a file that cannot
 // be opened gives a store that says so (Store::Notice) and writes nothing over it.
 std::unique_ptr<Store> OpenProgressStore(const std::filesystem::path& dataDir);
+
+// The same saved progress for a command beside playing (the game's `prefs`): a StoreOpener,
+// with what the opening found for the command to report.
+OpenedStore OpenProgressStoreForCommand(const std::filesystem::path& dataDir, const StoreOpenOptions& options);
 
 // The whole program; returns the process's exit status.
 int RunApp(int argc, char** argv, const AppHooks& hooks);

@@ -41,6 +41,14 @@ void ColorListMng::Clear() {
   buttons_.clear();
 }
 
+void ColorListMng::ShowUnlocked(const std::string& index) {
+  for (auto& ref : buttons_)
+    if (Item* b = ref.get(); b && b->index == index) {
+      if (eng::GameObject* lock = b->gameObject()->FindChild("Lock")) lock->SetActive(false);
+      b->isLock = false;
+    }
+}
+
 void ColorListMng::CreateItemButtons() {
   CoordiManager* room = CoordiManager::instance();
   ClothesDB* db = ClothesDB::instance();

@@ -32,6 +32,8 @@ class ColorListMng : public eng::Behaviour {
   void setCotentHeight(int height);
   // Removes every button (the dressing room does this before each rebuild).
   void Clear();
+  // The buttons of a variant just unlocked lose their lock.
+  void ShowUnlocked(const std::string& index);
 
   int categoryNumber() const;
   size_t buttonCount() const { return buttons_.size(); }

@@ -10,7 +10,6 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Store.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/GridLayoutGroup.hpp"
 #include "game/dressing/ColorListMng.hpp"
 #include "game/dressing/Item.hpp"
 #include "game/dressing/ItemListMng.hpp"
@@ -46,6 +45,13 @@ void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
 
 void setActive(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
+}
+
+void scrollToTop(eng::GameObject* view) {
+  if (auto* scroll = view ? view->GetComponent<eng::ui::ScrollRect>() : nullptr) {
+    scroll->StopMovement();
+    scroll->setVerticalNormalizedPosition(1);
+  }
 }
 }  // namespace
 
@@ -146,32 +152,11 @@ void CoordiManager::Start() {
   refreshSoundButton();
 }
 
-namespace {
-// On a wide screen the list's grid fits two or more columns: the content then needs only as
-// many rows as the columns leave, not one row a button.
-void fitListRows(eng::GameObject* content, int rowHeight) {
-  if (!content) return;
-  for (auto& page : content->children()) {
-    if (!page->activeSelf()) continue;
-    auto* grid = page->GetComponent<eng::ui::GridLayoutGroup>();
-    if (!grid) continue;
-    int n = 0;
-    for (auto& b : page->children())
-      if (b->activeSelf() && !b->isPendingDestroy()) ++n;
-    const int cols = grid->Columns(n, eng::ui::LocalSize(page.get()).x);
-    if (cols <= 1) return;
-    const int rows = (n + cols - 1) / cols;
-    content->rect.sizeDelta.y = static_cast<float>(rows * rowHeight + 12);
-    return;
-  }
-}
-}  // namespace
-
 // The look is drawn at the end of the first frame in which the catalogue is complete and
 // every item list has been built; every frame the lists get the rows their columns need.
 void CoordiManager::LateUpdate() {
-  fitListRows(ScrollContent.get(), ItemListMng::RowHeight);
-  fitListRows(ColorScrollContent.get(), ColorListMng::RowHeight);
+  FitListRows(ScrollContent.get(), ItemListMng::RowHeight);
+  FitListRows(ColorScrollContent.get(), ColorListMng::RowHeight);
   if (isLoaded) return;
   ClothesDB* db = ClothesDB::instance();
   if (!db || !db->isLoaded) return;
@@ -185,7 +170,6 @@ size_t CoordiManager::itemListCount() const {
     if (itemList(c)) ++n;
   return n;
 }
-
 
 // ---------------------------------------------------------------- drawing a look
 
@@ -234,53 +218,31 @@ void CoordiManager::SelectCategory(int num) {
   CurrentList = entryOf(TabList, num);
   setActive(BtnColor, false);
 
+  // The marks follow what is on the character, the working look; the colour button is offered
+  // for the worn item, or of several worn accessories for the one listed highest.
+  const LookSource worn = [this](int category, int position) { return WornValue(category, position); };
   if (!isMulti(num)) {
-    // What is on the character: the working look.
     itemIdx = WornValue(num);
-    int p = GetIndexOfMyCategory(num - 1, itemIdx);
-    if (Item* b = p < 0 ? nullptr : listButton(num, p)) {
-      SelectedItem[static_cast<size_t>(num)] = b;
-      setFrame(b, true);
-      eng::GameObject* mark = b->gameObject()->FindChild("ColorMark");
-      if (mark && mark->activeSelf()) {
-        selectedColorArrayNum = GetIndexOfAllCategory(num - 1, itemIdx);
-        setActive(BtnColor, true);
-        currentColorTab = entryOf(ColorTabList, num);
-      }
-    }
+    markParts({{num, -1}}, worn);
+    Item* b = SelectedItem[static_cast<size_t>(num)].get();
+    eng::GameObject* mark = b ? b->gameObject()->FindChild("ColorMark") : nullptr;
+    if (mark && mark->activeSelf()) showColourButton(num, GetIndexOfAllCategory(num - 1, itemIdx));
   } else if (ItemListMng* list = itemList(num); list && list->buttonCount() > 0 && db) {
-    const auto& items = db->List(num);
-    auto& marks = SelectedItemAcc[static_cast<size_t>(num)];
-    if (marks.size() < items.size()) marks.resize(items.size());
+    std::vector<LookPart> parts;
     int offer = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-      std::string value = WornValue(num, static_cast<int>(i));
-      if (value == "-1") {
-        marks[i] = nullptr;
-        continue;
-      }
-      Item* b = listButton(num, GetIndexOfMyCategory(num - 1, items[i].index));
-      marks[i] = b;
-      setFrame(b, true);
-      if (items[i].color.size() > 1) offer = static_cast<int>(i);
+    for (int i = 0, count = static_cast<int>(db->List(num).size()); i < count; ++i) {
+      parts.push_back({num, i});
+      if (WornValue(num, i) != "-1" && db->List(num)[static_cast<size_t>(i)].color.size() > 1) offer = i;
     }
-    // Of several worn accessories, the tab offers the colours of the one listed highest.
-    if (offer >= 0) {
-      selectedColorArrayNum = offer;
-      setActive(BtnColor, true);
-      currentColorTab = entryOf(ColorTabList, num);
-    }
+    markParts(parts, worn);
+    if (offer >= 0) showColourButton(num, offer);
   }
 
   eng::Prefs::SetInt("isNewCategoryItem" + std::to_string(num), 0);
   eng::Prefs::Save();
   if (ScrollContent) ScrollContent->rect.sizeDelta.y = static_cast<float>(itemListHeight[static_cast<size_t>(num)]);
   if (listScrollbar) listScrollbar->value = 1;
-  if (ScrollView)
-    if (auto* scroll = ScrollView->GetComponent<eng::ui::ScrollRect>()) {
-      scroll->StopMovement();
-      scroll->setVerticalNormalizedPosition(1);
-    }
+  scrollToTop(ScrollView.get());
   CloseColorList();
 }
 
@@ -335,9 +297,7 @@ void CoordiManager::Wear(int n, const std::string& idx, int arrayNum) {
     return;
   }
   if (edit.outcome != LookEdit::Outcome::PutOn) return;
-  auto& list = ClothesDB::instance()->List(n);
-  const int k = isMulti(n) ? edit.worn.position : std::max(0, ResolveItemPosition(list, idx));
-  ClothesDB::Item& item = list[static_cast<size_t>(k)];
+  ClothesDB::Item& item = ClothesDB::instance()->List(n)[static_cast<size_t>(edit.item)];
   clearNewMark(n, item, listButton(n, GetIndexOfMyCategory(n - 1, idx)));
   offerColors(n, arrayNum);
 }
@@ -352,8 +312,7 @@ void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
     return;
   }
   if (edit.outcome != LookEdit::Outcome::PutOn) return;
-  auto& list = ClothesDB::instance()->List(n);
-  ClothesDB::Item& item = list[static_cast<size_t>(isMulti(n) ? edit.worn.position : std::max(0, ResolveItemPosition(list, idx)))];
+  ClothesDB::Item& item = ClothesDB::instance()->List(n)[static_cast<size_t>(edit.item)];
   Item* button = colorButton(n, GetIndexOfMyColorList(n - 1, idx));
   if (isMulti(n)) clearNewMark(n, item, button);  // a group's new mark is the item's own
   else if (arrayNum >= 0 && arrayNum < static_cast<int>(item.color.size()))
@@ -362,7 +321,7 @@ void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
 
 // One change of the working look: the model says what it becomes, the store keeps it at once,
 // the history takes one step, the characters and the lists show it.
-LookEdit CoordiManager::change(const LookChange& what) {
+LookEdit CoordiManager::change(const LookChange& what, bool step) {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
   if (!db || !store) return {};
@@ -374,7 +333,7 @@ LookEdit CoordiManager::change(const LookChange& what) {
     eng::Prefs::Action action("a change of the look");
     WriteLook(*store, model.KeysToStore(edit, CurrentSlotPrefix()));
   }
-  if (isLoaded) {
+  if (step && isLoaded) {
     lookHistory.Record(before, WorkingLook());
     refreshHistoryButtons();
   }
@@ -443,14 +402,21 @@ void CoordiManager::clearNewMark(int n, ClothesDB::Color& entry, Item* button) {
   if (db->categoryNewCnt[static_cast<size_t>(n - 1)] <= 0) ShowCategoryNewMark(n, false);
 }
 
+// The colour button, for catalogue item `arrayNum` when it comes in colours.
 void CoordiManager::offerColors(int n, int arrayNum) {
   selectedColorArrayNum = arrayNum;
   ClothesDB* db = ClothesDB::instance();
   const auto* list = db ? &db->List(n) : nullptr;
-  bool colours = list && arrayNum >= 0 && arrayNum < static_cast<int>(list->size()) &&
-                 (*list)[static_cast<size_t>(arrayNum)].color.size() > 1;
-  setActive(BtnColor, colours);
-  if (colours) currentColorTab = entryOf(ColorTabList, n);
+  if (list && arrayNum >= 0 && arrayNum < static_cast<int>(list->size()) && (*list)[static_cast<size_t>(arrayNum)].color.size() > 1)
+    showColourButton(n, arrayNum);
+  else
+    setActive(BtnColor, false);
+}
+
+void CoordiManager::showColourButton(int n, int position) {
+  selectedColorArrayNum = position;
+  setActive(BtnColor, true);
+  currentColorTab = entryOf(ColorTabList, n);
 }
 
 
@@ -466,37 +432,23 @@ void CoordiManager::ResetChar() {
 void CoordiManager::RollRandomLook() {
   ClothesDB* db = ClothesDB::instance();
   if (!db || !isLoaded) return;
-  change(LookChange::Replace(RandomLook(*db, world().random, randomChances)));
-  SelectCategory(shownCategory());
+  ApplyLook(RandomLook(*db, world().random, randomChances), true);
 }
 
 void CoordiManager::UndoLook() {
   if (!isLoaded) return;
-  if (std::optional<LookSnapshot> back = lookHistory.Undo(WorkingLook())) ApplyLook(*back);
+  if (std::optional<LookSnapshot> back = lookHistory.Undo(WorkingLook())) ApplyLook(*back, false);
   refreshHistoryButtons();
 }
 
 void CoordiManager::RedoLook() {
   if (!isLoaded) return;
-  if (std::optional<LookSnapshot> next = lookHistory.Redo(WorkingLook())) ApplyLook(*next);
+  if (std::optional<LookSnapshot> next = lookHistory.Redo(WorkingLook())) ApplyLook(*next, false);
   refreshHistoryButtons();
 }
 
-void CoordiManager::ApplyLook(const LookSnapshot& look) {
-  ClothesDB* db = ClothesDB::instance();
-  eng::Store* store = world().store;
-  if (!db || !store) return;
-  {
-    eng::Prefs::Action action("a look of the history");
-    WriteLook(*store, look);
-  }
-  const LookModel model(*db);
-  const LookSnapshot working = model.Read(*store);
-  const LookSource worn = LookIn(working, model.prefix());
-  clearMarks();
-  for (CharacterRig* rig : {live.get(), clone.get()})
-    if (rig) rig->Draw(*db, worn);
-  markParts(model.Parts(), worn);
+void CoordiManager::ApplyLook(const LookSnapshot& look, bool step) {
+  change(LookChange::Replace(look), step);
   // The open tab follows: its marks, its colour button; an open colour list closes.
   SelectCategory(shownCategory());
 }
@@ -504,12 +456,7 @@ void CoordiManager::ApplyLook(const LookSnapshot& look) {
 LookSnapshot CoordiManager::WorkingLook() const {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
-  if (!db || !store) return {};
-  LookSnapshot look = ReadLook(*store, *db, "Temp");
-  // A reset also clears the slot being shown: its keys are part of what undo gives back.
-  const std::string prefix = CurrentSlotPrefix();
-  if (prefix != "Temp") look.merge(ReadLook(*store, *db, prefix));
-  return look;
+  return db && store ? LookModel(*db).ReadWithSlot(*store, CurrentSlotPrefix()) : LookSnapshot{};
 }
 
 void CoordiManager::refreshHistoryButtons() {
@@ -545,23 +492,10 @@ void CoordiManager::OpenColorList() {
   list->CreateItemButtons();
   currentColorTab->SetActive(true);
   const int n = list->categoryNumber();
-  // The button built on the selected background is the colour mark of this list.
-  Item* worn = nullptr;
-  for (size_t q = 0; q < list->buttonCount(); ++q)
-    if (Item* b = list->button(static_cast<int>(q)); b && b->index == list->itemIdx) worn = b;
-  if (isMulti(n)) {
-    auto& marks = SelectedItemAccColor[static_cast<size_t>(n)];
-    if (selectedColorArrayNum >= 0 && selectedColorArrayNum < static_cast<int>(marks.size()))
-      marks[static_cast<size_t>(selectedColorArrayNum)] = worn;
-  } else if (n > 0) {
-    SelectedItemColor[static_cast<size_t>(n)] = worn;
-  }
+  // The worn variant's button is the colour mark of this list.
+  if (n > 0) markParts({{n, isMulti(n) ? list->itemPosition() : -1}}, [this](int c, int p) { return WornValue(c, p); });
   if (ColorScrollContent && n > 0) ColorScrollContent->rect.sizeDelta.y = static_cast<float>(colorListHeight[static_cast<size_t>(n)]);
-  if (ColorScrollView)
-    if (auto* scroll = ColorScrollView->GetComponent<eng::ui::ScrollRect>()) {
-      scroll->StopMovement();
-      scroll->setVerticalNormalizedPosition(1);
-    }
+  scrollToTop(ColorScrollView.get());
 }
 
 void CoordiManager::CloseColorList() {
@@ -621,12 +555,7 @@ void CoordiManager::UnlockColorItem() {
     return;
   }
   if (ClothesDB* db = ClothesDB::instance()) db->UnlockColour(colorCategoryNum, colorItemIndex);
-  if (ColorListMng* list = colorList(colorCategoryNum))
-    for (size_t a = 0; a < list->buttonCount(); ++a)
-      if (Item* b = list->button(static_cast<int>(a)); b && b->index == colorItemIndex) {
-        if (eng::GameObject* lock = b->gameObject()->FindChild("Lock")) lock->SetActive(false);
-        b->isLock = false;
-      }
+  if (ColorListMng* list = colorList(colorCategoryNum)) list->ShowUnlocked(colorItemIndex);
 }
 
 // ---------------------------------------------------------------- navigation, sound, system
@@ -717,35 +646,6 @@ void CoordiManager::setLanguage() {
   if (t.notEnoughTicket) notEnoughTicket = t.notEnoughTicket;
 }
 
-
-// ---------------------------------------------------------------- the clone
-
-void CoordiManager::copyEntry(int category, int num, int num2) {
-  ClothesDB* db = ClothesDB::instance();
-  if (!clone || !db) return;
-  const auto& list = db->List(category);
-  if (num < 0 || num >= static_cast<int>(list.size())) return;
-  clone->ShowEntry(*db, category, EntryOf(list[static_cast<size_t>(num)], num2));
-  if (category == 5 || category == 6) clone->SetBodyUpperVisible(true);
-}
-
-void CoordiManager::copyItem(int category, int num) {
-  ClothesDB* db = ClothesDB::instance();
-  if (!clone || !db) return;
-  const auto& list = db->List(category);
-  if (num < 0 || num >= static_cast<int>(list.size())) return;
-  clone->ShowEntry(*db, category, list[static_cast<size_t>(num)]);
-  if (category == 5 || category == 6) clone->SetBodyUpperVisible(true);
-}
-
-void CoordiManager::copyAcc(int category, int num, bool on) {
-  if (clone) clone->SetAccessory(category, num, on);  // a layer that does not exist is skipped
-}
-
-void CoordiManager::CopyBg(int num, int num2) {
-  ClothesDB* db = ClothesDB::instance();
-  if (clone && db) clone->ApplyBackground(*db, num, num2);
-}
 
 // ---------------------------------------------------------------- helpers
 

@@ -11,7 +11,8 @@
 //
 // Index: fields and settings; lifecycle; drawing a look; tabs and the mapping functions;
 // wearing items and colours; reset and whole looks (the dice, undo and redo); colour lists;
-// colour unlock; navigation and sound; language; the clone (Copy<Part>); helpers.
+// colour unlock; navigation and sound; language; helpers. The preview clone is drawn as the
+// live character is, by its rig from the same look.
 #include <array>
 #include <string>
 #include <vector>
@@ -179,45 +180,14 @@ class CoordiManager : public ScreenController<CoordiManager> {
 
   void setLanguage();
 
-  // --- the clone: catalogue item num itself, or its colour position num2
-  void CopyHair(int num) { copyItem(1, num); }
-  void CopyEyebrow(int num) { copyItem(2, num); }
-  void CopyEye(int num) { copyItem(3, num); }
-  void CopyMouth(int num) { copyItem(4, num); }
-  void CopyTop(int num) { copyItem(5, num); }
-  void CopyPants(int num) { copyItem(6, num); }
-  void CopyOnepiece(int num) { copyItem(7, num); }
-  void CopyShoes(int num) { copyItem(8, num); }
-  void CopyAccF(int num) { copyItem(14, num); }
-  void CopyHair(int num, int num2) { copyEntry(1, num, num2); }
-  void CopyEyebrow(int num, int num2) { copyEntry(2, num, num2); }
-  void CopyEye(int num, int num2) { copyEntry(3, num, num2); }
-  void CopyMouth(int num, int num2) { copyEntry(4, num, num2); }
-  void CopyTop(int num, int num2) { copyEntry(5, num, num2); }
-  void CopyPants(int num, int num2) { copyEntry(6, num, num2); }
-  void CopyOnepiece(int num, int num2) { copyEntry(7, num, num2); }
-  void CopyShoes(int num, int num2) { copyEntry(8, num, num2); }
-  void CopyAccF(int num, int num2) { copyEntry(14, num, num2); }
-  void CopyBg(int num, int num2 = 0);
-  void CopyAccA_on(int num) { copyAcc(9, num, true); }
-  void CopyAccB_on(int num) { copyAcc(10, num, true); }
-  void CopyAccC_on(int num) { copyAcc(11, num, true); }
-  void CopyAccD_on(int num) { copyAcc(12, num, true); }
-  void CopyAccE_on(int num) { copyAcc(13, num, true); }
-  void CopyAccG_on(int num) { copyAcc(15, num, true); }
-  void CopyAccA_off(int num) { copyAcc(9, num, false); }
-  void CopyAccB_off(int num) { copyAcc(10, num, false); }
-  void CopyAccC_off(int num) { copyAcc(11, num, false); }
-  void CopyAccD_off(int num) { copyAcc(12, num, false); }
-  void CopyAccE_off(int num) { copyAcc(13, num, false); }
-  void CopyAccG_off(int num) { copyAcc(15, num, false); }
 
   // --- whole looks
   void RollRandomLook();
   void UndoLook();
   void RedoLook();
-  // Stores the look under the working prefix and draws it as entering the room would.
-  void ApplyLook(const LookSnapshot& look);
+  // Stores the look under the working prefix and draws it as entering the room would; `step`:
+  // one step of the undo history (the dice), or none (a step of the history itself).
+  void ApplyLook(const LookSnapshot& look, bool step = false);
   // The working look as stored now, with the look of the slot being shown when that is not the
   // working look itself (empty without a store or catalogue).
   LookSnapshot WorkingLook() const;
@@ -237,18 +207,17 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void BackAction() override;
 
  private:
-  LookEdit change(const LookChange& what);
+  // One change of the working look; `step`: one step of the undo history.
+  LookEdit change(const LookChange& what, bool step = true);
   void markParts(const std::vector<LookPart>& parts, const LookSource& worn);
   void clearMarks();
   void clearNewMark(int n, ClothesDB::Color& entry, Item* button);
   void offerColors(int n, int arrayNum);
+  void showColourButton(int n, int position);
   void closeColors();
   void setFrame(Item* button, bool selected) const;
   Item* listButton(int category, int position) const;
   Item* colorButton(int category, int position) const;
-  void copyItem(int category, int num);
-  void copyEntry(int category, int num, int num2);
-  void copyAcc(int category, int num, bool on);
   void refreshHistoryButtons();
   int shownCategory() const;
   void refreshBalances();

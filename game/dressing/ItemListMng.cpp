@@ -1,6 +1,7 @@
 #include "game/dressing/ItemListMng.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/Image.hpp"
@@ -86,6 +87,23 @@ void ItemListMng::setCotentHeight(int height) {
   CoordiManager* room = CoordiManager::instance();
   const int n = categoryNumber();
   if (room && n > 0) room->itemListHeight[static_cast<size_t>(n)] = height;
+}
+
+void FitListRows(eng::GameObject* content, int rowHeight) {
+  if (!content) return;
+  for (auto& page : content->children()) {
+    if (!page->activeSelf()) continue;
+    auto* grid = page->GetComponent<eng::ui::GridLayoutGroup>();
+    if (!grid) continue;
+    int n = 0;
+    for (auto& b : page->children())
+      if (b->activeSelf() && !b->isPendingDestroy()) ++n;
+    const int cols = grid->Columns(n, eng::ui::LocalSize(page.get()).x);
+    if (cols <= 1) return;
+    const int rows = (n + cols - 1) / cols;
+    content->rect.sizeDelta.y = static_cast<float>(rows * rowHeight + 12);
+    return;
+  }
 }
 
 }  // namespace game

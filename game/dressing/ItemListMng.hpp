@@ -44,4 +44,8 @@ class ItemListMng : public eng::Behaviour {
   bool built_ = false;
 };
 
+// On a wide screen a list's grid fits two or more columns: the scroll content then needs only
+// as many rows as the columns leave, not one row a button.
+void FitListRows(eng::GameObject* content, int rowHeight);
+
 }  // namespace game

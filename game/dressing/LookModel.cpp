@@ -155,6 +155,7 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
         if (position < 0) return edit;
       }
       edit.worn = {n, position};
+      edit.item = info->multiSelect ? position : std::max(0, ResolveItemPosition(db_.List(n), change.index));
       if (Worn(look, n, position) == change.index) {
         edit.outcome = LookEdit::Outcome::TookOff;
         takeOff(edit, n, position);
@@ -171,6 +172,7 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
         return edit;
       edit.outcome = LookEdit::Outcome::TookOff;
       edit.worn = {change.category, info->multiSelect ? change.position : -1};
+      edit.item = info->multiSelect ? change.position : std::max(0, ResolveItemPosition(db_.List(change.category), Worn(look, change.category)));
       takeOff(edit, edit.worn.category, edit.worn.position);
       return edit;
     case LookChange::Kind::ResetAll:
@@ -181,6 +183,8 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
       return edit;
     case LookChange::Kind::Replace:
       for (const LookPart& p : Parts()) edit.look[LookKey(prefix_, p.category, p.position)] = Worn(change.replacement, p.category, p.position);
+      for (const auto& [key, value] : change.replacement)
+        if (!edit.look.count(key)) edit.otherKeys[key] = value;
       edit.parts = Parts();
       edit.outcome = LookEdit::Outcome::Whole;
       return edit;
@@ -200,8 +204,14 @@ LookEdit LookModel::Adopt(const LookSnapshot& look, const LookSource& shown) con
   return edit;
 }
 
+LookSnapshot LookModel::ReadWithSlot(const eng::Store& store, const std::string& shownSlot) const {
+  LookSnapshot look = Read(store);
+  if (shownSlot != prefix_) look.merge(ReadLook(store, db_, shownSlot));
+  return look;
+}
+
 LookSnapshot LookModel::KeysToStore(const LookEdit& edit, const std::string& shownSlot) const {
-  LookSnapshot keys;
+  LookSnapshot keys = edit.otherKeys;
   for (const LookPart& p : edit.parts) {
     const std::string value = Worn(edit.look, p.category, p.position);
     keys[LookKey(prefix_, p.category, p.position)] = value;

@@ -59,7 +59,7 @@ struct LookChange {
     Colour,    // a variant of a colour list: the same, and the background follows its own rule
     TakeOff,   // back to the category's default (nothing, for the optional ones)
     ResetAll,  // the default look, for the slot on show as well
-    Replace,   // a whole look: the dice, a step of the history
+    Replace,   // a whole look: the dice, a step of the history (which may hold the slot on show too)
   };
   Kind kind = Kind::Wear;
   int category = 0;
@@ -81,7 +81,9 @@ struct LookEdit {
   LookSnapshot look;            // the whole look afterwards
   std::vector<LookPart> parts;  // the parts the change set, in order (every part for a whole look)
   LookPart worn;                // the part the tapped item is in (PutOn, TookOff)
+  int item = -1;                // the tapped item's catalogue position (PutOn, TookOff)
   bool shownSlotToo = false;    // a reset also clears the look of the slot on show
+  LookSnapshot otherKeys;       // keys of other prefixes a whole look brings back (a step of the history)
   // A background worn from the colour list is drawn by the colour list's rule until the room
   // draws the look again.
   bool backgroundFromColourList = false;
@@ -96,6 +98,9 @@ class LookModel {
   std::string Worn(const LookSnapshot& look, int category, int position = -1) const;
   LookSnapshot Defaults() const;
   LookSnapshot Read(const eng::Store& store) const { return ReadLook(store, db_, prefix_); }
+  // The look with the slot on show when that is another one: what a reset writes and a step
+  // of the history gives back.
+  LookSnapshot ReadWithSlot(const eng::Store& store, const std::string& shownSlot) const;
   // Every part of a look: the single categories 1-8 and 14, each multi-select group's items,
   // then the background.
   std::vector<LookPart> Parts() const;

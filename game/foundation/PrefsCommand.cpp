@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,6 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/backends/desktop/SqliteStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/platform/Paths.hpp"
@@ -457,7 +457,8 @@ void Apply(eng::Store& store, const std::string& key, const StoreValue& value) {
 
 class Command {
  public:
-  Command(const fs::path& dataDir, std::ostream& out, std::ostream& err) : dataDir_(dataDir), out_(out), err_(err) {}
+  Command(const fs::path& dataDir, const eng::StoreOpener& openStore, std::ostream& out, std::ostream& err)
+      : dataDir_(dataDir), openStore_(openStore), out_(out), err_(err) {}
 
   int Run(std::vector<std::string> a) {
     if (a.size() == 1 && a[0] == "list") return List();
@@ -490,30 +491,30 @@ class Command {
 
   // Opens the store; reports a file set aside at open, and refuses to work on a store that
   // only lives in memory (a listing would show nothing, a write would be lost).
-  eng::SqliteStore* OpenStore() {
-    eng::SqliteStore::Options options;
+  eng::Store* OpenStore() {
+    eng::StoreOpenOptions options;
     options.busyTimeout = std::chrono::milliseconds(5000);  // the game may be saving right now
-    store_.emplace(eng::StoreFilePath(dataDir_), options);
-    if (const auto& notice = store_->RecoveryNotice()) err_ << "prefs: " << *notice << "\n";
-    if (!store_->IsOpen()) {
-      err_ << "prefs: cannot open the store " << store_->File().string() << "\n";
+    opened_ = openStore_(dataDir_, options);
+    if (opened_.recoveryNotice) err_ << "prefs: " << *opened_.recoveryNotice << "\n";
+    if (!opened_.open) {
+      err_ << "prefs: cannot open the store " << opened_.file.string() << "\n";
       return nullptr;
     }
-    return &*store_;
+    return opened_.store.get();
   }
 
   // For the commands that only read: a store that is not there is not created (the data folder
   // is likely mistyped), and one found damaged is set aside and reported as a failure.
   enum class Found { Store, Missing, Damaged, Failed };
-  Found OpenExistingStore(eng::SqliteStore*& store) {
+  Found OpenExistingStore(eng::Store*& store) {
     store = nullptr;
     std::error_code ec;
     if (!fs::exists(eng::StoreFilePath(dataDir_), ec)) return Found::Missing;
     store = OpenStore();
     if (!store) return Found::Failed;
-    if (store->SetAsidePath()) {
-      err_ << "prefs: the store " << store->File().string() << " could not be read; it was set aside as "
-           << store->SetAsidePath()->string() << "\n";
+    if (opened_.setAsidePath) {
+      err_ << "prefs: the store " << opened_.file.string() << " could not be read; it was set aside as "
+           << opened_.setAsidePath->string() << "\n";
       return Found::Damaged;
     }
     return Found::Store;
@@ -525,7 +526,7 @@ class Command {
   }
 
   int List() {
-    eng::SqliteStore* store = nullptr;
+    eng::Store* store = nullptr;
     switch (OpenExistingStore(store)) {
       case Found::Missing: err_ << "prefs: " << MissingStore() << "\n"; return kFailed;
       case Found::Damaged:
@@ -539,7 +540,7 @@ class Command {
   }
 
   int Get(const std::string& key) {
-    eng::SqliteStore* store = nullptr;
+    eng::Store* store = nullptr;
     switch (OpenExistingStore(store)) {
       case Found::Missing: err_ << "prefs: no key \"" << Escape(key) << "\": " << MissingStore() << "\n"; return kFailed;
       case Found::Damaged:
@@ -566,7 +567,7 @@ class Command {
       err_ << "prefs: set " << Escape(key) << ": " << error << "; nothing changed\n";
       return kBadInput;
     }
-    eng::SqliteStore* store = OpenStore();
+    eng::Store* store = OpenStore();
     if (!store) return kFailed;
     if (auto old = store->Entry(key); old && old->kind() != static_cast<ValueKind>(value->index())) {
       err_ << "prefs: note: \"" << Escape(key) << "\" held " << KindName(old->kind()) << ", now "
@@ -586,7 +587,7 @@ class Command {
       return kFailed;
     }
     constexpr const char* kForce = "; nothing written (--allow-empty writes the export anyway)\n";
-    eng::SqliteStore* store = nullptr;
+    eng::Store* store = nullptr;
     switch (OpenExistingStore(store)) {
       case Found::Missing:
         if (!options.allowEmpty) {
@@ -603,7 +604,7 @@ class Command {
       case Found::Failed: return kFailed;
       case Found::Store:
         if (store->Entries().empty() && !options.allowEmpty) {
-          err_ << "prefs: export: the store " << store->File().string() << " holds no keys" << kForce;
+          err_ << "prefs: export: the store " << opened_.file.string() << " holds no keys" << kForce;
           return kFailed;
         }
         break;
@@ -651,7 +652,7 @@ class Command {
       err_ << "prefs: import: nothing changed\n";
       return kBadInput;
     }
-    eng::SqliteStore* store = OpenStore();
+    eng::Store* store = OpenStore();
     if (!store) return kFailed;
     for (const auto& [key, value] : values) Apply(*store, key, value);
     if (!store->Save()) {
@@ -677,21 +678,22 @@ class Command {
 
  private:
   fs::path dataDir_;
+  const eng::StoreOpener& openStore_;
   std::ostream& out_;
   std::ostream& err_;
-  std::optional<eng::SqliteStore> store_;
+  eng::OpenedStore opened_;
 };
 
 }  // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
-                    std::ostream& err) {
-  return Command(dataDir, out, err).Run(args);
+int RunPrefsCommand(const std::vector<std::string>& args, const fs::path& dataDir, const eng::StoreOpener& openStore,
+                    std::ostream& out, std::ostream& err) {
+  return Command(dataDir, openStore, out, err).Run(args);
 }
 
-int ImportPrefs(const fs::path& dataDir, const fs::path& file, const PrefsImportOptions& options, std::ostream& out,
-                std::ostream& err) {
-  return Command(dataDir, out, err).Import(file, options);
+int ImportPrefs(const fs::path& dataDir, const eng::StoreOpener& openStore, const fs::path& file,
+                const PrefsImportOptions& options, std::ostream& out, std::ostream& err) {
+  return Command(dataDir, openStore, out, err).Import(file, options);
 }
 
 std::optional<std::string> BackupText(const eng::Store& store, std::string& problem) {

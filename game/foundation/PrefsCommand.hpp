@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace eng {
-class Store;
-}
+#include "engine/platform/StoreOpener.hpp"
 
 namespace game {
 
-// args are the words after "prefs"; the store is the one in dataDir.
-int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
-                    std::ostream& err);
+// args are the words after "prefs"; the store is the one in dataDir, as openStore opens it
+// (the program hands the host's opener).
+int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                    const eng::StoreOpener& openStore, std::ostream& out, std::ostream& err);
 
 // `prefs export FILE [--allow-empty]`: an export never replaces a backup with nothing, so a
 // store that is missing (a mistyped --data-dir), damaged or empty is refused unless allowEmpty.
@@ -31,8 +30,9 @@ struct PrefsExportOptions {
 struct PrefsImportOptions {
   std::uintmax_t maxBytes = std::uintmax_t{64} << 20;
 };
-int ImportPrefs(const std::filesystem::path& dataDir, const std::filesystem::path& file,
-                const PrefsImportOptions& options, std::ostream& out, std::ostream& err);
+int ImportPrefs(const std::filesystem::path& dataDir, const eng::StoreOpener& openStore,
+                const std::filesystem::path& file, const PrefsImportOptions& options, std::ostream& out,
+                std::ostream& err);
 
 // The same backups for a running game's store (a browser page's settings offer them): the
 // export file's text, and a restore that checks the whole text before it sets anything and

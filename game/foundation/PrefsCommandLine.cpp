@@ -56,7 +56,7 @@ int PrefsCommandLine::Run(const std::filesystem::path& dataDir) const {
     std::cerr << eng::UsageError("prefs needs a command: list, get, set, export or import");
     return 2;
   }
-  return RunPrefsCommand(words, dataDir, std::cout, std::cerr);
+  return RunPrefsCommand(words, dataDir, openStore_, std::cout, std::cerr);
 }
 
 eng::AppHooks::Command PrefsCommandLine::AsCommand() {

@@ -4,14 +4,19 @@
 // to the prefs command as words.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/App.hpp"
+#include "engine/platform/StoreOpener.hpp"
 
 namespace game {
 
 class PrefsCommandLine {
  public:
+  // openStore opens the data folder's store as the host keeps it.
+  explicit PrefsCommandLine(eng::StoreOpener openStore) : openStore_(std::move(openStore)) {}
+
   // Adds `prefs` (and --data-dir after it) to the program's line.
   CLI::App* Declare(CLI::App& program, eng::AppOptions& options);
   // The words of the command the line chose ("set", KEY, KIND, VALUE), for RunPrefsCommand.
@@ -22,6 +27,7 @@ class PrefsCommandLine {
   eng::AppHooks::Command AsCommand();
 
  private:
+  eng::StoreOpener openStore_;
   CLI::App* list_ = nullptr;
   CLI::App* get_ = nullptr;
   CLI::App* set_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/backends/desktop/internal/WalCheckpointer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Numbers.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/platform/internal/StoreValues.hpp"
 
 namespace eng {
@@ -493,5 +494,18 @@ StoreNotice SqliteStore::Notice() const {
 }
 bool SqliteStore::IsOpen() const { return impl_->db != nullptr; }
 const fs::path& SqliteStore::File() const { return impl_->file; }
+
+OpenedStore OpenSqliteStore(const fs::path& dataDir, const StoreOpenOptions& options) {
+  SqliteStore::Options sqlite;
+  if (options.busyTimeout) sqlite.busyTimeout = *options.busyTimeout;
+  auto store = std::make_unique<SqliteStore>(StoreFilePath(dataDir), sqlite);
+  OpenedStore opened;
+  opened.file = store->File();
+  opened.open = store->IsOpen();
+  opened.recoveryNotice = store->RecoveryNotice();
+  opened.setAsidePath = store->SetAsidePath();
+  opened.store = std::move(store);
+  return opened;
+}
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // A Save() that returned true survives the process being killed at any moment.
 // WAL checkpoints run on a worker thread with its own connection, never in Save().
 #include "engine/platform/Store.hpp"
+#include "engine/platform/StoreOpener.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -79,5 +80,8 @@ class SqliteStore final : public Store {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The desktop's StoreOpener: the SQLite file of the data folder, with what its opening found.
+OpenedStore OpenSqliteStore(const std::filesystem::path& dataDir, const StoreOpenOptions& options);
 
 }  // namespace eng

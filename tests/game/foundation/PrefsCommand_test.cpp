@@ -33,7 +33,7 @@ class PrefsCommand : public testing::Test {
   Result Run(const std::vector<std::string>& args, const fs::path& dataDir) {
     std::ostringstream out;
     std::ostringstream err;
-    int code = game::RunPrefsCommand(args, dataDir, out, err);
+    int code = game::RunPrefsCommand(args, dataDir, eng::OpenSqliteStore, out, err);
     return {code, out.str(), err.str()};
   }
   Result Run(const std::vector<std::string>& args) { return Run(args, data.path()); }
