@@ -326,15 +326,18 @@ LookEdit CoordiManager::change(const LookChange& what, bool step) {
   eng::Store* store = world().store;
   if (!db || !store) return {};
   const LookModel model(*db);
-  const LookSnapshot before = WorkingLook();
-  LookEdit edit = model.Apply(model.Read(*store), what);
+  const LookSnapshot before = WorkingLook();  // the working look, and the slot on show
+  LookEdit edit = model.Apply(before, what);
   if (edit.outcome == LookEdit::Outcome::Nothing) return edit;
+  const LookSnapshot keys = model.KeysToStore(edit, CurrentSlotPrefix());
   {
     eng::Prefs::Action action("a change of the look");
-    WriteLook(*store, model.KeysToStore(edit, CurrentSlotPrefix()));
+    WriteLook(*store, keys);
   }
   if (step && isLoaded) {
-    lookHistory.Record(before, WorkingLook());
+    LookSnapshot after = before;
+    for (const auto& [key, value] : keys) after[key] = value;
+    lookHistory.Record(before, after);
     refreshHistoryButtons();
   }
   const LookSource worn = LookIn(edit.look, model.prefix());

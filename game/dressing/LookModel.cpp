@@ -184,7 +184,7 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
     case LookChange::Kind::Replace:
       for (const LookPart& p : Parts()) edit.look[LookKey(prefix_, p.category, p.position)] = Worn(change.replacement, p.category, p.position);
       for (const auto& [key, value] : change.replacement)
-        if (!edit.look.count(key)) edit.otherKeys[key] = value;
+        if (key.rfind(prefix_ + "_", 0) != 0) edit.look[key] = edit.otherKeys[key] = value;
       edit.parts = Parts();
       edit.outcome = LookEdit::Outcome::Whole;
       return edit;

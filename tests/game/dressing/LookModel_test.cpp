@@ -157,6 +157,10 @@ TEST(LookModel, TheDrawingRulesOfAChangeAndTheSlotOnShow) {
   EXPECT_EQ(reset.at("Temp_Hair"), "101_1");
   for (const auto& [key, value] : model.KeysToStore(model.Apply(look, LookChange::Wear(1, "103_1")), "2"))
     EXPECT_EQ(key.rfind("Temp_", 0), 0u) << key;
+  // A step of the history brings the slot's keys back with the working look's.
+  const LookSnapshot undone = model.KeysToStore(model.Apply(look, LookChange::Replace({{"Temp_Hair", "103_1"}, {"2_Hair", "111_1"}})), "2");
+  EXPECT_EQ(undone.at("2_Hair"), "111_1");
+  EXPECT_EQ(undone.at("Temp_Hair"), "103_1");
 
   // Entering with a slot on show: hair, face and background always come from it, every other
   // part only where it wears something.
