@@ -321,12 +321,12 @@ void CoordiManager::WearColor(int n, const std::string& idx, int arrayNum) {
 
 // One change of the working look: the model says what it becomes, the store keeps it at once,
 // the history takes one step, the characters and the lists show it.
-LookEdit CoordiManager::change(const LookChange& what, bool step) {
+LookEdit CoordiManager::change(const LookChange& what, bool step, const LookSnapshot* current) {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
   if (!db || !store) return {};
   const LookModel model(*db);
-  const LookSnapshot before = WorkingLook();  // the working look, and the slot on show
+  const LookSnapshot before = current ? *current : WorkingLook();  // the working look, and the slot on show
   LookEdit edit = model.Apply(before, what);
   if (edit.outcome == LookEdit::Outcome::Nothing) return edit;
   const LookSnapshot keys = model.KeysToStore(edit, CurrentSlotPrefix());
@@ -440,18 +440,22 @@ void CoordiManager::RollRandomLook() {
 
 void CoordiManager::UndoLook() {
   if (!isLoaded) return;
-  if (std::optional<LookSnapshot> back = lookHistory.Undo(WorkingLook())) ApplyLook(*back, false);
+  const LookSnapshot now = WorkingLook();
+  if (std::optional<LookSnapshot> back = lookHistory.Undo(now)) showWholeLook(*back, false, &now);
   refreshHistoryButtons();
 }
 
 void CoordiManager::RedoLook() {
   if (!isLoaded) return;
-  if (std::optional<LookSnapshot> next = lookHistory.Redo(WorkingLook())) ApplyLook(*next, false);
+  const LookSnapshot now = WorkingLook();
+  if (std::optional<LookSnapshot> next = lookHistory.Redo(now)) showWholeLook(*next, false, &now);
   refreshHistoryButtons();
 }
 
-void CoordiManager::ApplyLook(const LookSnapshot& look, bool step) {
-  change(LookChange::Replace(look), step);
+void CoordiManager::ApplyLook(const LookSnapshot& look, bool step) { showWholeLook(look, step, nullptr); }
+
+void CoordiManager::showWholeLook(const LookSnapshot& look, bool step, const LookSnapshot* current) {
+  change(LookChange::Replace(look), step, current);
   // The open tab follows: its marks, its colour button; an open colour list closes.
   SelectCategory(shownCategory());
 }

@@ -207,8 +207,10 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void BackAction() override;
 
  private:
-  // One change of the working look; `step`: one step of the undo history.
-  LookEdit change(const LookChange& what, bool step = true);
+  // One change of the working look; `step`: one step of the undo history; `current`: the
+  // working look as stored now, when the caller has read it.
+  LookEdit change(const LookChange& what, bool step = true, const LookSnapshot* current = nullptr);
+  void showWholeLook(const LookSnapshot& look, bool step, const LookSnapshot* current);
   void markParts(const std::vector<LookPart>& parts, const LookSource& worn);
   void clearMarks();
   void clearNewMark(int n, ClothesDB::Color& entry, Item* button);

@@ -1,6 +1,10 @@
 #include "game/dressing/LookModel.hpp"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Graphics.hpp"
@@ -58,10 +62,40 @@ bool WriteLook(eng::Store& store, const LookSnapshot& look) {
   return changed;
 }
 
+// The snapshot's values of one prefix laid out by category and position once, so the rigs and
+// the lists read a part without building its key.
 LookSource LookIn(const LookSnapshot& look, const std::string& prefix) {
-  return [&look, prefix](int category, int position) {
-    auto it = look.find(LookKey(prefix, category, position));
-    return it != look.end() ? it->second : fallbackOf(category);
+  using Table = std::array<std::vector<std::optional<std::string>>, kCategoryCount + 1>;  // [category][position + 1]
+  auto table = std::make_shared<Table>();
+  const std::string head = prefix + "_";
+  for (auto it = look.lower_bound(head); it != look.end() && it->first.compare(0, head.size(), head) == 0; ++it) {
+    const std::string_view suffix = std::string_view(it->first).substr(prefix.size());
+    for (const CategoryInfo& info : kCategories) {
+      if (suffix.rfind(info.suffix, 0) != 0) continue;
+      const std::string_view rest = suffix.substr(info.suffix.size());
+      int position = -1;
+      if (info.multiSelect) {
+        if (rest.empty() || rest.size() > 4 || rest.find_first_not_of("0123456789") != std::string_view::npos ||
+            (rest.size() > 1 && rest[0] == '0'))
+          continue;  // only the spelling the key is written in
+        position = std::stoi(std::string(rest));
+      } else if (!rest.empty()) {
+        continue;
+      }
+      auto& row = (*table)[static_cast<size_t>(info.number)];
+      const size_t at = static_cast<size_t>(position + 1);
+      if (row.size() <= at) row.resize(at + 1);
+      row[at] = it->second;
+      break;
+    }
+  }
+  return [table](int category, int position) {
+    if (category >= 1 && category <= kCategoryCount && position >= -1) {
+      const auto& row = (*table)[static_cast<size_t>(category)];
+      const size_t at = static_cast<size_t>(position + 1);
+      if (at < row.size() && row[at]) return *row[at];
+    }
+    return fallbackOf(category);
   };
 }
 
@@ -213,8 +247,10 @@ LookSnapshot LookModel::ReadWithSlot(const eng::Store& store, const std::string&
 LookSnapshot LookModel::KeysToStore(const LookEdit& edit, const std::string& shownSlot) const {
   LookSnapshot keys = edit.otherKeys;
   for (const LookPart& p : edit.parts) {
-    const std::string value = Worn(edit.look, p.category, p.position);
-    keys[LookKey(prefix_, p.category, p.position)] = value;
+    std::string key = LookKey(prefix_, p.category, p.position);
+    auto it = edit.look.find(key);
+    const std::string value = it != edit.look.end() ? it->second : fallbackOf(p.category);
+    keys[std::move(key)] = value;
     if (edit.shownSlotToo && shownSlot != prefix_) keys[LookKey(shownSlot, p.category, p.position)] = value;
   }
   return keys;
