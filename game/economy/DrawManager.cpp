@@ -43,7 +43,7 @@ void DrawManager::Describe(eng::TypeBuilder<DrawManager>& t) {
   t.field("RemainingCount", &DrawManager::RemainingCount).field("txtRemainingCount", &DrawManager::txtRemainingCount);
   t.field("PopupLackCoin", &DrawManager::PopupLackCoin).field("PopupDrawStart", &DrawManager::PopupDrawStart);
   t.field("PopupBack", &DrawManager::PopupBack).field("DrawResult", &DrawManager::DrawResult);
-  t.field("ani_DrawResult", &DrawManager::ani_DrawResult);
+  t.field("ani_DrawResult", &DrawManager::ani_DrawResult).field("btnResultOK", &DrawManager::btnResultOK);
   t.field("jewelAmountLabel", &DrawManager::jewelAmountLabel).field("coinAmountLabel", &DrawManager::coinAmountLabel);
   t.field("hintAmountLabel", &DrawManager::hintAmountLabel).field("colorPassAmountLabel", &DrawManager::colorPassAmountLabel);
   t.field("txtInfoReset", &DrawManager::txtInfoReset).field("txtLackContent", &DrawManager::txtLackContent);
@@ -174,6 +174,13 @@ void DrawManager::Result() {
     if (prizeImg) prizeImg->sprite = prize.prizeImages;
     SetText(prizeTxt, "X" + std::to_string(prize.prizeAmount));
   }
+  // One popup at a time: the leave question, if the back key asked it during the show, gives
+  // way to the result and comes back when the result is closed.
+  if (isOpenPopup && CurrentPopup) {
+    askBackAfterResult_ = CurrentPopup.get() == PopupBack.get();
+    CurrentPopup->SetActive(false);
+  }
+  Show(btnResultOK, false);
   OpenPopup(DrawResult.get());
   if (ani_DrawResult) ani_DrawResult->Play("DrawResult_Ready" + std::to_string(CapsuleNum + 1));
   if (SoundManager* s = sound()) s->PlayOneTime(s->soundRoulette3);
@@ -193,17 +200,24 @@ void DrawManager::SetPrize() {
   if (SoundManager* s = sound())
     s->PlayOneTime(row.jingle == 1 ? s->soundRewardJingle1 : row.jingle == 2 ? s->soundRewardJingle2 : s->soundRewardJingle3);
   Show(btnBack, true);
+  Show(btnResultOK, true);
   drawing_ = false;
 }
 
 void DrawManager::EndResult() {
+  // Nothing dismisses the result before the prize has been shown.
+  if (drawing_) return;
   ClosePopup();
   if (ani_Machine) ani_Machine->Play("Machine_idle");
+  if (askBackAfterResult_) {
+    askBackAfterResult_ = false;
+    OpenPopup(PopupBack.get());
+  }
 }
 
 bool DrawManager::CloseByBackKey() {
   if (isOpenPopup && DrawResult && CurrentPopup.get() == DrawResult.get()) {
-    EndResult();
+    EndResult();  // waits for the prize
     return true;
   }
   return Screen::CloseByBackKey();

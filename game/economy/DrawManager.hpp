@@ -2,8 +2,9 @@
 // The lucky draw: a capsule machine with free draws and then draws paid with coins, so many
 // per local date. A draw turns the machine for five seconds; the prize is credited to the
 // wallet the moment the draw is made (leaving mid-animation loses nothing and pays nothing
-// twice) and is shown by the result popup at four seconds. The day's count is DrawDay's, the
-// chances are DrawTable's; this screen routes taps and plays the show.
+// twice) and is shown by the result popup at four seconds; the popup's OK appears with the
+// prize at five. The day's count is DrawDay's, the chances are DrawTable's; this screen routes
+// taps and plays the show.
 //
 // Index: settings and fields; lifecycle; the day's count; a draw; popups and the back key;
 // navigation; language; helpers.
@@ -52,6 +53,8 @@ class DrawManager : public ScreenController<DrawManager> {
   eng::Ref<eng::ui::Text> txtRemainingCount;
   eng::Ref<eng::GameObject> PopupLackCoin, PopupDrawStart, PopupBack, DrawResult;
   eng::Ref<eng::ui::Animator> ani_DrawResult;
+  // The result popup's confirm: shown only once the prize is out of its capsule.
+  eng::Ref<eng::GameObject> btnResultOK;
   std::string msgEndDraw;
   eng::Ref<eng::ui::Text> jewelAmountLabel, coinAmountLabel, hintAmountLabel, colorPassAmountLabel;
   eng::Ref<eng::ui::Text> txtInfoReset, txtLackContent, txtLackChargeCoin, txtDrawContent, txtLackOK, txtDrawOK,
@@ -93,6 +96,8 @@ class DrawManager : public ScreenController<DrawManager> {
   void showBalances();
   std::unique_ptr<DrawDay> day_;
   bool drawing_ = false;
+  // The leave question was open when the result came: it is asked again once the result closes.
+  bool askBackAfterResult_ = false;
 };
 
 }  // namespace game

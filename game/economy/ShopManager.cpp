@@ -1,6 +1,8 @@
 #include "game/economy/ShopManager.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -35,6 +37,23 @@ const ShopTexts kEnglish{"Would you like to purchase it?", "OK", "Cancel",
                          "Would you like to watch the video ad and get a color voucher?", "Cancel", "Not Enough Coin!",
                          "Not Enough Jewel!", "Are you sure you want to go back?",
                          "Shop", "Coins", "Items", "Free draws every day!", "Lucky Draw", "Would you like to go to the lucky draw?"};
+
+// A trade refused because the goods would not fit in the balance. Unlike the shop's other texts
+// (Korean, Japanese, English) this notice is written in every language the game knows.
+constexpr std::pair<std::string_view, std::string_view> kWalletFull[] = {
+    {"kr", "더 이상 가질 수 없어요!"},          {"jp", "これ以上持てません!"},
+    {"en", "You can't hold any more of that!"}, {"es", "¡No puedes tener más de eso!"},
+    {"fr", "Tu ne peux pas en avoir plus !"},   {"de", "Davon kannst du nicht mehr haben!"},
+    {"ru", "Больше этого иметь нельзя!"},       {"it", "Non puoi averne di più!"},
+    {"cn", "无法再拥有更多了!"},                {"tw", "無法再擁有更多了!"},
+    {"vi", "Bạn không thể có thêm nữa!"},       {"th", "ไม่สามารถมีเพิ่มได้อีกแล้ว!"},
+};
+
+std::string_view walletFullText(std::string_view code) {
+  for (const auto& [c, text] : kWalletFull)
+    if (c == code) return text;
+  return kWalletFull[2].second;
+}
 
 void playEffect(std::string SoundManager::*clip) {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->*clip);
@@ -172,7 +191,7 @@ void ShopManager::deal(Currency pays, int price, Currency receives, int amount, 
   if (!util) return;
   const ExchangeResult r = Exchange(*util, pays, price, receives, amount);
   if (!r.done) {
-    ShowAlert(notEnough);
+    ShowAlert(r.full ? walletFull : notEnough);
     return;
   }
   playEffect(receives == Currency::Coin ? &SoundManager::PurchaseGetMoney : &SoundManager::PurchaseGetItem);
@@ -250,6 +269,7 @@ void ShopManager::RecordHistory() { BeforeScene::Record(kSceneShop); }
 // ---------------------------------------------------------------- language
 
 void ShopManager::setLanguage() {
+  walletFull = walletFullText(CanonicalLanguage(playLang));  // before the code falls back to "en"
   const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
   const ShopTexts& s = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
   buyQuestion = s.buyQuestion;

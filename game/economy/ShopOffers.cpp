@@ -1,5 +1,8 @@
 #include "game/economy/ShopOffers.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/platform/Prefs.hpp"
 #include "game/economy/DayRule.hpp"
 #include "game/foundation/Util.hpp"
@@ -31,6 +34,10 @@ ExchangeResult Exchange(Util& util, Currency pays, int price, Currency receives,
   eng::Prefs::Action action("a trade in the shop");  // all of it in one commit
   ExchangeResult r;
   if (!CanAfford(BalanceOf(util, pays), price)) return r;
+  if (int64_t{BalanceOf(util, receives)} + amount > std::numeric_limits<int32_t>::max()) {
+    r.full = true;
+    return r;
+  }
   r.paidBalance = TakeFrom(util, pays, price);
   r.gotBalance = AddTo(util, receives, amount);
   r.done = true;

@@ -26,12 +26,14 @@ std::span<const ShopOffer> ShopOffers();
 const ShopOffer* FindShopOffer(std::string_view mode);
 
 struct ExchangeResult {
-  bool done = false;  // false: not enough of the paid currency, nothing changed
+  bool done = false;  // false: refused, nothing changed
+  bool full = false;  // refused because the goods would take their balance past the most it holds
   int paidBalance = 0;
   int gotBalance = 0;
 };
 // Takes `price` of `pays` and adds `amount` of `receives`, or changes nothing when the balance
-// cannot pay the whole price.
+// cannot pay the whole price or the received balance cannot hold the whole amount (the wallet
+// stops at the 32-bit limit, which would swallow the rest of the goods).
 ExchangeResult Exchange(Util& util, Currency pays, int price, Currency receives, int amount);
 
 // The daily colour-pass reward, one per local date.

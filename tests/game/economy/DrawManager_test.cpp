@@ -138,7 +138,7 @@ TEST(LuckyDraw, LeavingMidDrawKeepsThePrizeCreditedOnce) {
   struct Case {
     const char* when;
     double after;  // seconds into the draw
-  } cases[] = {{"while the handle turns", 1.0}, {"while the result opens", 4.4}};
+  } cases[] = {{"while the handle turns", 1.0}, {"as soon as the prize is out", 5.1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.when);
     Draw d;
@@ -256,4 +256,45 @@ TEST(LuckyDrawTexts, KoreanJapaneseAndEnglishForEveryOtherCode) {
     EXPECT_EQ(d.text("Canvas/PopupDrawStart/Panel/Content"), c.content);
     EXPECT_EQ(d.key("Language"), c.language);
   }
+}
+
+// The leave question asked during the show gives way to the result and is asked again once
+// the result is closed; each popup's buttons answer, pressed as a finger presses them.
+TEST(LuckyDraw, TheBackKeyDuringTheShowIsAskedOnePopupAtATime) {
+  Draw d;
+  d.enterDraw();
+  ASSERT_TRUE(d.start());
+  d.seconds(1);
+  d.back();
+  ASSERT_TRUE(d.active("Canvas/PopupBack"));
+  d.seconds(3.1);
+  EXPECT_TRUE(d.active("Canvas/DrawResult"));
+  EXPECT_FALSE(d.active("Canvas/PopupBack")) << "the result does not open over the question";
+  d.seconds(1.2);
+  ASSERT_TRUE(d.press("Canvas/DrawResult/Stage/OK"));
+  EXPECT_FALSE(d.active("Canvas/DrawResult"));
+  ASSERT_TRUE(d.active("Canvas/PopupBack")) << "asked again";
+  ASSERT_TRUE(d.press("Canvas/PopupBack/Panel/Cancel"));
+  EXPECT_FALSE(d.active("Canvas/PopupBack"));
+  EXPECT_FALSE(d.dm->isOpenPopup);
+  EXPECT_EQ(d.scene(), "LuckyDraw");
+  ASSERT_TRUE(d.press(kMachine + "draw_btn"));
+  EXPECT_TRUE(d.active("Canvas/PopupDrawStart")) << "the machine answers again";
+}
+
+// The result opens at four seconds with the capsule closed; the prize is out at five, and only
+// then can the OK or the back key close it.
+TEST(LuckyDraw, TheResultStaysUntilThePrizeIsShown) {
+  Draw d;
+  d.enterDraw();
+  ASSERT_TRUE(d.start());
+  d.seconds(4.1);
+  ASSERT_TRUE(d.active("Canvas/DrawResult"));
+  EXPECT_FALSE(d.press("Canvas/DrawResult/Stage/OK")) << "no OK before the prize";
+  d.back();
+  EXPECT_TRUE(d.active("Canvas/DrawResult")) << "nor the back key";
+  d.seconds(1);
+  ASSERT_TRUE(d.press("Canvas/DrawResult/Stage/OK"));
+  EXPECT_FALSE(d.active("Canvas/DrawResult"));
+  EXPECT_EQ(d.dm->ani_Machine->currentState(), "Machine_idle");
 }

@@ -203,3 +203,56 @@ TEST(ShopTexts, KoreanJapaneseAndEnglishForEveryOtherCode) {
     EXPECT_EQ(s.key("Language"), *c.language ? c.language : "en") << "the code read back is stored";
   }
 }
+
+// The confirmation's OK lies over the offer's buy button: quick taps on it after the purchase
+// land on the received overlay, not on the offer behind it.
+TEST(ShopOffers, QuickTapsBuyAnOfferOnce) {
+  Shop s;
+  s.wallet(10000, 0, 3, 5);
+  s.enterShop();
+  const std::string buy = kPages + "ItemList/Coin2Hint1/Buy";
+  ASSERT_TRUE(s.press(buy));
+  ASSERT_TRUE(s.active("Canvas/PopupBuy_Coin2Hint1"));
+  for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(s.press(buy));
+  EXPECT_EQ(s.coins(), 9700);
+  EXPECT_EQ(s.hints(), 6);
+}
+
+// A balance stops at the 32-bit limit: a trade whose goods would pass it is refused before the
+// price is taken, with a notice in the player's language; one that lands on the limit goes.
+TEST(ShopOffers, GoodsPastTheMostABalanceHoldsAreRefusedBeforePaying) {
+  constexpr int kMost = 2147483647;
+  struct Case {
+    const char* mode;
+    bool coinsPage;
+    int coins, hints, passes;  // before, with 100 jewels
+    const char* language;
+    const char* notice;  // null: the trade goes through
+  } cases[] = {
+      {"Jewel2Coin3", true, kMost - 11999, 3, 5, "en", "You can't hold any more of that!"},
+      {"Coin2Hint3", false, 5000, kMost - 14, 5, "de", "Davon kannst du nicht mehr haben!"},
+      {"Jewel2Ticket3", false, 5000, 3, kMost - 21, "kr", "더 이상 가질 수 없어요!"},
+      {"Jewel2Coin3", true, kMost - 12000, 3, 5, "en", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.notice ? " refused" : " on the limit"));
+    Shop s;
+    s.store.SetString("Language", c.language);
+    s.wallet(c.coins, 100, c.hints, c.passes);
+    s.enterShop();
+    ASSERT_TRUE(s.buy(c.mode, c.coinsPage));
+    if (!c.notice) {
+      EXPECT_EQ(s.coins(), kMost);
+      EXPECT_EQ(s.jewels(), 80);
+      EXPECT_TRUE(s.active("Canvas/GetEffect"));
+      continue;
+    }
+    EXPECT_TRUE(s.active("Canvas/PopupAlert"));
+    EXPECT_EQ(s.text("Canvas/PopupAlert/Panel/Content"), c.notice);
+    EXPECT_FALSE(s.active("Canvas/GetEffect"));
+    EXPECT_EQ(s.coins(), c.coins);
+    EXPECT_EQ(s.jewels(), 100);
+    EXPECT_EQ(s.hints(), c.hints);
+    EXPECT_EQ(s.passes(), c.passes);
+  }
+}
