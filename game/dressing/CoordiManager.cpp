@@ -184,7 +184,7 @@ void CoordiManager::setItemState() {
   const LookSource shown = LookIn(shownKeys, prefix);
   {
     eng::Prefs::Action action("the look on show taken as the working look");
-    WriteLook(*store, model.KeysToStore(model.Adopt(model.Read(*store), shown), prefix));
+    WriteLook(*store, model.KeysToStore(model.Adopt(model.Read(*store), shown)));
   }
   for (CharacterRig* rig : {live.get(), clone.get()})
     if (rig) rig->Draw(*db, shown);
@@ -329,7 +329,7 @@ LookEdit CoordiManager::change(const LookChange& what, bool step, const LookSnap
   const LookSnapshot before = current ? *current : WorkingLook();  // the working look, and the slot on show
   LookEdit edit = model.Apply(before, what);
   if (edit.outcome == LookEdit::Outcome::Nothing) return edit;
-  const LookSnapshot keys = model.KeysToStore(edit, CurrentSlotPrefix());
+  const LookSnapshot keys = model.KeysToStore(edit);
   {
     eng::Prefs::Action action("a change of the look");
     WriteLook(*store, keys);
@@ -463,7 +463,7 @@ void CoordiManager::showWholeLook(const LookSnapshot& look, bool step, const Loo
 LookSnapshot CoordiManager::WorkingLook() const {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
-  return db && store ? LookModel(*db).ReadWithSlot(*store, CurrentSlotPrefix()) : LookSnapshot{};
+  return db && store ? LookModel(*db).Read(*store) : LookSnapshot{};
 }
 
 void CoordiManager::refreshHistoryButtons() {
@@ -589,6 +589,10 @@ void CoordiManager::ThumbnailCapture() {
   }
 }
 
+void CoordiManager::ShowPhotoSaved(bool saved) {
+  if (txtSaveTitle) txtSaveTitle->text = saved ? savedTitle : saveFailedTitle;
+}
+
 void CoordiManager::OpenAppSetting() {
   auto* host = world().findModule<eng::Host>();
   if (!host || !host->android) {
@@ -649,6 +653,8 @@ void CoordiManager::setLanguage() {
   set(txtAlertTitle, t.alertTitle);
   set(txtColorUnlockContent, t.colorUnlockContent);
   set(txtAlertOK, t.alertOK);
+  if (txtSaveTitle) savedTitle = txtSaveTitle->text;
+  if (t.saveFailedTitle) saveFailedTitle = t.saveFailedTitle;
   if (t.notEnoughCoin) notEnoughCoin = t.notEnoughCoin;
   if (t.notEnoughTicket) notEnoughTicket = t.notEnoughTicket;
 }

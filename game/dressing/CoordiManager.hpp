@@ -61,6 +61,7 @@ class CoordiManager : public ScreenController<CoordiManager> {
   eng::Ref<eng::ui::Text> txtPermissionTitle, txtPermissionContent, txtPermissionOK;
   eng::Ref<eng::ui::Text> txtAlertTitle, txtColorUnlockContent, txtAlertOK;
   std::string notEnoughCoin = "Not Enough Coin!";
+  std::string savedTitle, saveFailedTitle = "Save Failed";  // the photo popup's two titles
   std::string notEnoughTicket = "Not Enough ColorPass!";
 
   // --- tabs and lists
@@ -173,6 +174,8 @@ class CoordiManager : public ScreenController<CoordiManager> {
   void goShop();
   // The current look's thumbnail for the slot screen, written before it opens.
   void ThumbnailCapture();
+  // The photo popup's title follows what the gallery answered: saved, or not.
+  void ShowPhotoSaved(bool saved);
   void OpenAppSetting();
   void PlayClick();
   void ChangeSoundOptions();
@@ -188,8 +191,7 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // Stores the look under the working prefix and draws it as entering the room would; `step`:
   // one step of the undo history (the dice), or none (a step of the history itself).
   void ApplyLook(const LookSnapshot& look, bool step = false);
-  // The working look as stored now, with the look of the slot being shown when that is not the
-  // working look itself (empty without a store or catalogue).
+  // The working look as stored now (empty without a store or catalogue).
   LookSnapshot WorkingLook() const;
 
   // --- for the lists

@@ -27,7 +27,23 @@ std::string LookKey(const std::string& prefix, int category, int itemPosition) {
   return key;
 }
 
-std::string CurrentSlotPrefix() { return eng::Prefs::GetString("currentSlot", "Temp"); }
+bool IsSlotPrefix(const std::string& prefix, int slotCount) {
+  if (prefix == "Temp") return true;
+  if (prefix.empty() || prefix.size() > 6) return false;
+  if (prefix.size() > 1 && prefix[0] == '0') return false;  // numbers in keys have no leading zeros
+  int n = 0;
+  for (char c : prefix) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n < slotCount;
+}
+
+std::string SafeSlotPrefix(const std::string& prefix, int slotCount) {
+  return IsSlotPrefix(prefix, slotCount) ? prefix : std::string("Temp");
+}
+
+std::string CurrentSlotPrefix() { return SafeSlotPrefix(eng::Prefs::GetString("currentSlot", "Temp")); }
 
 void ForEachLookKey(const std::function<int(int category)>& itemCount,
                     const std::function<void(int category, int itemPosition, const std::string& fallback)>& f) {
@@ -213,12 +229,9 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
       edit.look = Defaults();
       edit.parts = Parts();
       edit.outcome = LookEdit::Outcome::Whole;
-      edit.shownSlotToo = true;
       return edit;
     case LookChange::Kind::Replace:
       for (const LookPart& p : Parts()) edit.look[LookKey(prefix_, p.category, p.position)] = Worn(change.replacement, p.category, p.position);
-      for (const auto& [key, value] : change.replacement)
-        if (key.rfind(prefix_ + "_", 0) != 0) edit.look[key] = edit.otherKeys[key] = value;
       edit.parts = Parts();
       edit.outcome = LookEdit::Outcome::Whole;
       return edit;
@@ -238,20 +251,13 @@ LookEdit LookModel::Adopt(const LookSnapshot& look, const LookSource& shown) con
   return edit;
 }
 
-LookSnapshot LookModel::ReadWithSlot(const eng::Store& store, const std::string& shownSlot) const {
-  LookSnapshot look = Read(store);
-  if (shownSlot != prefix_) look.merge(ReadLook(store, db_, shownSlot));
-  return look;
-}
-
-LookSnapshot LookModel::KeysToStore(const LookEdit& edit, const std::string& shownSlot) const {
-  LookSnapshot keys = edit.otherKeys;
+LookSnapshot LookModel::KeysToStore(const LookEdit& edit) const {
+  LookSnapshot keys;
   for (const LookPart& p : edit.parts) {
     std::string key = LookKey(prefix_, p.category, p.position);
     auto it = edit.look.find(key);
     const std::string value = it != edit.look.end() ? it->second : fallbackOf(p.category);
     keys[std::move(key)] = value;
-    if (edit.shownSlotToo && shownSlot != prefix_) keys[LookKey(shownSlot, p.category, p.position)] = value;
   }
   return keys;
 }

@@ -21,7 +21,14 @@ namespace game {
 
 // "Temp_Hair", "3_AccB7": prefix + suffix (+ the item position for the multi-select groups).
 std::string LookKey(const std::string& prefix, int category, int itemPosition = -1);
-// The slot prefix of the look being shown (`currentSlot`, default "Temp").
+// The save slots the slot screen is authored with (its slot arrays hold this many).
+inline constexpr int kSlotCount = 6;
+// "Temp", or a slot number in plain decimal below slotCount ("0" ... "5").
+bool IsSlotPrefix(const std::string& prefix, int slotCount = kSlotCount);
+// The prefix itself when it is one, else "Temp" (the default of `currentSlot`).
+std::string SafeSlotPrefix(const std::string& prefix, int slotCount = kSlotCount);
+// The slot prefix of the look being shown: `currentSlot` when it names a slot, else "Temp"
+// (a stored "7" or "-1" names no look, and the working look is shown).
 std::string CurrentSlotPrefix();
 // Every key of a look, category by category: f(category, itemPosition, fallback) once for a
 // single category (position -1) and once per catalogue item of a multi-select group
@@ -59,7 +66,7 @@ struct LookChange {
     Colour,    // a variant of a colour list: the same, and the background follows its own rule
     TakeOff,   // back to the category's default (nothing, for the optional ones)
     ResetAll,  // the default look, for the slot on show as well
-    Replace,   // a whole look: the dice, a step of the history (which may hold the slot on show too)
+    Replace,   // a whole look: the dice, a step of the history
   };
   Kind kind = Kind::Wear;
   int category = 0;
@@ -82,8 +89,6 @@ struct LookEdit {
   std::vector<LookPart> parts;  // the parts the change set, in order (every part for a whole look)
   LookPart worn;                // the part the tapped item is in (PutOn, TookOff)
   int item = -1;                // the tapped item's catalogue position (PutOn, TookOff)
-  bool shownSlotToo = false;    // a reset also clears the look of the slot on show
-  LookSnapshot otherKeys;       // keys of other prefixes a whole look brings back (a step of the history)
   // A background worn from the colour list is drawn by the colour list's rule until the room
   // draws the look again.
   bool backgroundFromColourList = false;
@@ -98,9 +103,6 @@ class LookModel {
   std::string Worn(const LookSnapshot& look, int category, int position = -1) const;
   LookSnapshot Defaults() const;
   LookSnapshot Read(const eng::Store& store) const { return ReadLook(store, db_, prefix_); }
-  // The look with the slot on show when that is another one: what a reset writes and a step
-  // of the history gives back.
-  LookSnapshot ReadWithSlot(const eng::Store& store, const std::string& shownSlot) const;
   // Every part of a look: the single categories 1-8 and 14, each multi-select group's items,
   // then the background.
   std::vector<LookPart> Parts() const;
@@ -110,8 +112,9 @@ class LookModel {
   // background become the look's, and every other part it wears; what it leaves empty keeps
   // the look's value.
   LookEdit Adopt(const LookSnapshot& look, const LookSource& shown) const;
-  // The keys an edit stores: its parts under the prefix, and under `shownSlot` too for a reset.
-  LookSnapshot KeysToStore(const LookEdit& edit, const std::string& shownSlot) const;
+  // The keys an edit stores: its parts under the prefix.
+  // A saved slot's keys change only with its picture, on the slot screen: never from here.
+  LookSnapshot KeysToStore(const LookEdit& edit) const;
 
  private:
   void set(LookEdit& edit, int category, int position, const std::string& value) const;

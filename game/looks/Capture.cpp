@@ -66,6 +66,7 @@ void Capture::onSaved(const std::string&) {
   // The success text kept is the gallery one, except for Japanese.
   SUCCESS_MSG = playLang == "jp" ? text : CaptureSavedText(playLang, true, folderName);
   if (PopupPathInfo) PopupPathInfo->text = text;
+  if (CoordiManager* room = CoordiManager::instance()) room->ShowPhotoSaved(true);
   eng::Host* host = hostOf(*this);
   // Where the picture really went (a gallery name, or a free name beside a taken one).
   if (host && host->gallery && !host->gallery->lastSaved().empty()) path = host->gallery->lastSaved().string();
@@ -77,6 +78,7 @@ void Capture::onFailed(const std::string& error) {
   eng::log::warn("capture", "the picture was not saved: ", error);
   FAILED_MSG = CaptureFailedText(playLang);
   if (PopupPathInfo) PopupPathInfo->text = FAILED_MSG;
+  if (CoordiManager* room = CoordiManager::instance()) room->ShowPhotoSaved(false);
 }
 
 // ---------------------------------------------------------------- the permission
@@ -190,8 +192,10 @@ eng::Routine Capture::Flash() {
 
 // ---------------------------------------------------------------- the thumbnails
 
+// The room dresses the working look, whatever slot it was opened with: its picture is the working
+// look's, and a saved slot's picture changes only when the slot screen saves into it.
 std::filesystem::path Capture::thumbnailPath() {
-  SlotNum = SafeSlotPrefix(CurrentSlotPrefix());
+  SlotNum = "Temp";
   const auto folder = ThumbnailFolder(hostOf(*this), folderName);
   eng::EnsureDirectory(folder);
   return folder / ThumbnailName(SlotNum);

@@ -94,7 +94,11 @@ void ListManager::Start() {
     show(at(OpenImg, n), true);
     if (slots.HasData(n)) SetCharSlot(n);
   }
-  latestSlotNum = SafeSlotPrefix(CurrentSlotPrefix(), slotCount());
+  // Opened by the dressing room's save button, the look to save is the one just dressed there
+  // (the working look, whose picture the room has just taken); from anywhere else it is the
+  // main look.
+  latestSlotNum = BeforeScene::SlotBack() == std::optional<std::string>(kSceneCoordi) ? std::string("Temp")
+                                                                                 : SafeSlotPrefix(CurrentSlotPrefix(), slotCount());
   repairThumbnails();
   playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
   setLanguage();
@@ -163,10 +167,11 @@ void ListManager::SelectSlot(int num) {
   show(at(SelectImg, num), true);
 }
 
-// The confirm button of the unlock popup: the slot opens once the video has been watched.
+// The confirm button of the unlock popup: the lowest locked slot opens at once. (A watched
+// video of the slot kind still opens one through UnlockSlot, the handler of its reward.)
 void ListManager::RequestUnlockSlot() {
+  UnlockSlot();
   ClosePopup();
-  if (AdManager* ads = AdManager::instance()) ads->LoadRewardedAd(static_cast<int>(RewardType::OPENSLOT));
 }
 
 void ListManager::UnlockSlot() {
@@ -276,7 +281,9 @@ void ListManager::DeleteSlotChar() {
   if (eng::ui::Image* backing = at(CharBg, n)) backing->gameObject()->SetActive(false);
   slots.DeleteThumbnail(std::to_string(n));
   slots.DeleteThumbnail("Temp");
-  latestSlotNum = SafeSlotPrefix(CurrentSlotPrefix(), slotCount());
+  // A slot that was the look to save and is now empty leaves the main look (the working look
+  // when it was the main slot); the working look stays the look to save, its picture drawn again.
+  if (latestSlotNum != "Temp") latestSlotNum = SafeSlotPrefix(CurrentSlotPrefix(), slotCount());
   showMainMark();
 }
 

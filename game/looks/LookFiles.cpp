@@ -5,22 +5,6 @@
 
 namespace game {
 
-bool IsSlotPrefix(const std::string& prefix, int slotCount) {
-  if (prefix == "Temp") return true;
-  if (prefix.empty() || prefix.size() > 6) return false;
-  if (prefix.size() > 1 && prefix[0] == '0') return false;  // numbers in keys have no leading zeros
-  int n = 0;
-  for (char c : prefix) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  return n < slotCount;
-}
-
-std::string SafeSlotPrefix(const std::string& prefix, int slotCount) {
-  return IsSlotPrefix(prefix, slotCount) ? prefix : std::string("Temp");
-}
-
 std::string ThumbnailName(const std::string& prefix) { return "Thumbnail_Slot_" + prefix + ".jpg"; }
 
 int GetSDKLevel(const eng::Host* host) { return host && host->android ? host->android->sdkLevel() : 0; }

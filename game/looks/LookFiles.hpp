@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/dressing/LookModel.hpp"  // kSlotCount, IsSlotPrefix, SafeSlotPrefix
+
 namespace eng {
 struct Host;
 }
@@ -14,13 +16,6 @@ namespace game {
 
 // The app's folder name on the phone's storage and its gallery album.
 inline constexpr const char* kAppFolderName = "Vestora";
-// The save slots the slot screen is authored with (its slot arrays hold this many).
-inline constexpr int kSlotCount = 6;
-
-// "Temp", or a slot number in plain decimal below slotCount ("0" ... "5").
-bool IsSlotPrefix(const std::string& prefix, int slotCount = kSlotCount);
-// The prefix itself when it is one, else "Temp" (the default of `currentSlot`).
-std::string SafeSlotPrefix(const std::string& prefix, int slotCount = kSlotCount);
 // "Thumbnail_Slot_" + prefix + ".jpg"; the prefix must pass IsSlotPrefix.
 std::string ThumbnailName(const std::string& prefix);
 

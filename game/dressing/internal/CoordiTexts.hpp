@@ -24,6 +24,7 @@ struct Texts {
   const char* notEnoughCoin;
   const char* notEnoughTicket;
   const char* alertOK;
+  const char* saveFailedTitle;  // the photo popup's title when the picture was not saved
 };
 
 // The codes with a set of their own, in the order setLanguage() matches them.

@@ -135,6 +135,23 @@ TEST(DressingRoomLook, ASlotPrefixIsReadAndCopiedIntoTheWorkingLook) {
   EXPECT_TRUE(shows(r.live().HairFront, "103_2"));
 }
 
+TEST(DressingRoomLook, AStoredSlotThatNamesNoSlotShowsTheWorkingLookAsItIs) {
+  for (const char* stored : {"7", "-1", "../0"}) {
+    DressingRoom r;
+    r.store.SetString("currentSlot", stored);
+    r.store.SetString("Temp_Hair", "105_2");
+    r.store.SetString("Temp_Onepiece", "111_1");
+    r.store.SetString("Temp_Top", "-1");
+    r.store.SetString("Temp_Pants", "-1");
+    ASSERT_TRUE(r.enter()) << stored;
+    EXPECT_EQ(r.key("Temp_Hair"), "105_2") << stored;
+    EXPECT_EQ(r.key("Temp_Onepiece"), "111_1") << stored;
+    EXPECT_EQ(r.key("Temp_Top"), "-1") << stored << ": no top next to the one-piece";
+    EXPECT_EQ(r.key("Temp_Pants"), "-1") << stored;
+    EXPECT_TRUE(shows(r.live().HairFront, "105_2")) << stored;
+  }
+}
+
 TEST(LookModel, RulesByIndex) {
   struct Case {
     const char* idx;
@@ -301,7 +318,7 @@ TEST(DressingRoomWearing, TwoAccessoriesOfGroupBAreWornTogetherAndTakenOffByThei
   EXPECT_TRUE(r.selected(r.item(10, 6)));
 }
 
-TEST(DressingRoomWearing, ResetThenReentryDrawsTheDefaultLookForTheSlotToo) {
+TEST(DressingRoomWearing, TheResetClearsTheWorkingLookAndLeavesTheSlotOnShowAsSaved) {
   DressingRoom r;
   r.store.SetString("currentSlot", "2");
   r.store.SetString("2_Hair", "106_2");
@@ -315,17 +332,19 @@ TEST(DressingRoomWearing, ResetThenReentryDrawsTheDefaultLookForTheSlotToo) {
   r.coordi->ResetChar();
   EXPECT_FALSE(r.coordi->isOpenPopup);
   EXPECT_FALSE(r.coordi->PopupReset->activeSelf());
-  for (const char* prefix : {"2", "Temp"}) {
-    std::string p = prefix;
-    for (const char* s : {"_Hair", "_Eyebrow", "_Eye", "_Mouth", "_Top", "_Pants", "_Bg"}) EXPECT_EQ(r.key(p + s), "101_1") << p + s;
-    for (const char* s : {"_Onepiece", "_Shoes", "_AccF", "_AccB4", "_AccG0"}) EXPECT_EQ(r.key(p + s), "-1") << p + s;
-  }
+  for (const char* s : {"_Hair", "_Eyebrow", "_Eye", "_Mouth", "_Top", "_Pants", "_Bg"}) EXPECT_EQ(r.key(std::string("Temp") + s), "101_1") << s;
+  for (const char* s : {"_Onepiece", "_Shoes", "_AccF", "_AccB4", "_AccG0"}) EXPECT_EQ(r.key(std::string("Temp") + s), "-1") << s;
+  // The slot's keys change with its picture, when the player saves into it, and only then.
+  EXPECT_EQ(r.key("2_Hair"), "106_2");
+  EXPECT_EQ(r.key("2_AccB4"), "105_1");
+  EXPECT_EQ(r.key("2_Shoes"), "102_1");
   EXPECT_EQ(spriteName(r.live().TopBack), "");
   EXPECT_FALSE(r.live().AccLayers(10)[4]->gameObject()->activeSelf());
   EXPECT_EQ(r.live().BodyUpper->sprite, r.live().BodyTopType[0]);
   EXPECT_TRUE(r.selected(r.item(1, 0)));
   EXPECT_FALSE(r.selected(r.item(1, 5)));
 
+  r.store.SetString("currentSlot", "Temp");  // as the home screen's way in sets it
   ASSERT_TRUE(r.reenter());
   EXPECT_TRUE(shows(r.live().HairFront, "101_1"));
   EXPECT_TRUE(shows(r.live().TopFront, "101_1"));

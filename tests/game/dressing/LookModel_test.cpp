@@ -132,9 +132,9 @@ TEST(LookModel, EachRuleAsALookBeforeAChangeAndTheLookAfter) {
     for (const auto& [k, v] : row.after) expected["Temp_" + k] = v;
     EXPECT_EQ(edit.look, expected) << row.rule;
     // What is stored is what the change set, and nothing the look already held otherwise.
-    for (const auto& [key, value] : model.KeysToStore(edit, "Temp")) EXPECT_EQ(expected[key], value) << row.rule << ": " << key;
+    for (const auto& [key, value] : model.KeysToStore(edit)) EXPECT_EQ(expected[key], value) << row.rule << ": " << key;
     for (const auto& [key, value] : expected)
-      if (before.at(key) != value) EXPECT_TRUE(model.KeysToStore(edit, "Temp").count(key)) << row.rule << ": " << key << " not stored";
+      if (before.at(key) != value) EXPECT_TRUE(model.KeysToStore(edit).count(key)) << row.rule << ": " << key << " not stored";
   }
 }
 
@@ -150,17 +150,10 @@ TEST(LookModel, TheDrawingRulesOfAChangeAndTheSlotOnShow) {
   EXPECT_FALSE(model.Apply(lookOf(model, {{"Bg", "111_2"}}), LookChange::Colour(16, "111_2")).backgroundFromColourList)
       << "the default background after a take-off is drawn by the usual rule";
 
-  // A reset clears the slot on show as well; any other change stays in the working look.
-  const LookSnapshot reset = model.KeysToStore(model.Apply(look, LookChange::ResetAll()), "2");
-  EXPECT_EQ(reset.at("2_Shoes"), "-1");
-  EXPECT_EQ(reset.at("2_AccA1"), "-1");
-  EXPECT_EQ(reset.at("Temp_Hair"), "101_1");
-  for (const auto& [key, value] : model.KeysToStore(model.Apply(look, LookChange::Wear(1, "103_1")), "2"))
-    EXPECT_EQ(key.rfind("Temp_", 0), 0u) << key;
-  // A step of the history brings the slot's keys back with the working look's.
-  const LookSnapshot undone = model.KeysToStore(model.Apply(look, LookChange::Replace({{"Temp_Hair", "103_1"}, {"2_Hair", "111_1"}})), "2");
-  EXPECT_EQ(undone.at("2_Hair"), "111_1");
-  EXPECT_EQ(undone.at("Temp_Hair"), "103_1");
+  // Every change, the reset too, stays in the working look: a saved slot's keys change with its
+  // picture, on the slot screen.
+  for (const LookChange& change : {LookChange::ResetAll(), LookChange::Wear(1, "103_1")})
+    for (const auto& [key, value] : model.KeysToStore(model.Apply(look, change))) EXPECT_EQ(key.rfind("Temp_", 0), 0u) << key;
 
   // Entering with a slot on show: hair, face and background always come from it, every other
   // part only where it wears something.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -111,12 +112,25 @@ TEST(Capture, TheShutterFlashesForSevenTenthsOfASecondWithTheButtonsHeld) {
   EXPECT_TRUE(room.active("UI/PopupSave"));
 }
 
-TEST(Capture, AFailedSaveSaysSoAndTheFlashAndPopupStillFollow) {
+TEST(Capture, AFailedSaveSaysSoUnderAFailureTitleAndTheFlashAndPopupStillFollow) {
+  for (const auto& [lang, saved, failed] : {std::tuple{"en", "Save Complete", "Save Failed"}, {"kr", "저장 완료", "저장 실패"}}) {
+    Room room({}, false);
+    room.store.SetString("Language", lang);
+    ASSERT_TRUE(room.enter());
+    room.host->memoryGallery->failNext("disk full");
+    room.shoot();
+    EXPECT_TRUE(room.active("UI/PopupSave"));
+    EXPECT_EQ(room.text("UI/PopupSave/Panel/Title/Text"), failed);
+    EXPECT_NE(room.popupText(), "");
+    // The next photo is saved: the title says so again.
+    ASSERT_TRUE(room.click("UI/PopupSave/Panel/BtnOK"));
+    room.press("BtnShoot");
+    EXPECT_EQ(room.text("UI/PopupSave/Panel/Title/Text"), saved);
+  }
   Room room({}, false);
   ASSERT_TRUE(room.enter());
   room.host->memoryGallery->failNext("disk full");
   room.shoot();
-  EXPECT_TRUE(room.active("UI/PopupSave"));
   EXPECT_EQ(room.popupText(), "Sorry. The file has not been saved.");
 }
 
@@ -137,19 +151,19 @@ TEST(Capture, AThumbnailThatCannotBeWrittenSaysSoAndLeavesNoOlderOneBehind) {
   EXPECT_EQ(room.text("UI/PopupAlert/Panel/Content"), "Sorry. The file has not been saved.");
 }
 
-TEST(Capture, ThumbnailsAreNamedAfterAValidSlotPrefixInTheDevicesThumbnailFolder) {
+TEST(Capture, TheRoomsThumbnailIsTheWorkingLooksInTheDevicesThumbnailFolder) {
   struct Case {
     const char* device;
     const char* currentSlot;  // "" leaves it absent
     const char* file;
   } cases[] = {
       {"desktop", "", "thumbnails/Thumbnail_Slot_Temp.jpg"},
-      {"desktop", "2", "thumbnails/Thumbnail_Slot_2.jpg"},
+      {"desktop", "2", "thumbnails/Thumbnail_Slot_Temp.jpg"},  // the main slot keeps its own picture
       {"desktop", "../../escape", "thumbnails/Thumbnail_Slot_Temp.jpg"},
       {"desktop", "9", "thumbnails/Thumbnail_Slot_Temp.jpg"},
       {"desktop", "-1", "thumbnails/Thumbnail_Slot_Temp.jpg"},
       {"android:29,granted", "", "phone/storage/emulated/0/Vestora/.Thumbnails/Thumbnail_Slot_Temp.jpg"},
-      {"android:33,granted", "1", "phone/storage/emulated/0/Android/data/app.vestora/files/Vestora/.Thumbnails/Thumbnail_Slot_1.jpg"},
+      {"android:33,granted", "1", "phone/storage/emulated/0/Android/data/app.vestora/files/Vestora/.Thumbnails/Thumbnail_Slot_Temp.jpg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + c.currentSlot);
@@ -158,6 +172,9 @@ TEST(Capture, ThumbnailsAreNamedAfterAValidSlotPrefixInTheDevicesThumbnailFolder
     ASSERT_TRUE(room.enter());
     ASSERT_TRUE(room.click("UI/SafeArea/BtnThumbnail"));
     EXPECT_GT(std::filesystem::file_size(room.dir / c.file), 0u);
+    size_t pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator((room.dir / c.file).parent_path())) pictures += entry.is_regular_file();
+    EXPECT_EQ(pictures, 1u) << "no picture but the working look's";
     room.frames(1);
     EXPECT_EQ(room.world.scenes().activeSceneName(), "Slots");
   }

@@ -47,7 +47,7 @@ struct Slots : LooksWorld {
 
 }  // namespace
 
-TEST(ListManager, AFreshInstallOpensSlotZeroOnlyAndAnyLockedSlotOpensTheLowestByVideo) {
+TEST(ListManager, AFreshInstallOpensSlotZeroOnlyAndAnyLockedSlotOpensTheLowestAtOnce) {
   Slots s;
   s.host->services.rewardedUnitTest = s.host->services.rewardedUnitProduction = "offline-rewarded-test";
   ASSERT_TRUE(s.enter());
@@ -57,12 +57,17 @@ TEST(ListManager, AFreshInstallOpensSlotZeroOnlyAndAnyLockedSlotOpensTheLowestBy
   ASSERT_TRUE(s.tapSlot(2));
   EXPECT_TRUE(s.active("Canvas/PopupUnlock"));
   EXPECT_EQ(s.slots->selectedSlotNum, -1);  // the selection stays as it was
-  // The video pays the reward: slot 1 opens, not the one tapped.
-  s.slots->UnlockSlot();
+  // Its confirm button opens slot 1 at once, not the one tapped, with no video to wait for.
+  ASSERT_TRUE(s.click("Canvas/PopupUnlock/Panel/OK"));
+  EXPECT_FALSE(s.active("Canvas/PopupUnlock"));
+  EXPECT_FALSE(s.slots->isOpenPopup);
   EXPECT_EQ(s.store.GetInt("CharSlot1"), 1);
   EXPECT_EQ(s.store.GetInt("CharSlot2"), 0);
   EXPECT_EQ(s.shows(1), "open");
   EXPECT_EQ(s.shows(2), "locked");
+  // A watched video of the slot kind (its reward handler) opens the next one.
+  s.slots->UnlockSlot();
+  EXPECT_EQ(s.shows(2), "open");
 
   ASSERT_TRUE(s.tapSlot(1));
   EXPECT_EQ(s.slots->selectedSlotNum, 1);
@@ -97,6 +102,33 @@ TEST(ListManager, SavingIntoTheMainSlotUpdatesItAndMakingItMainAgainCopiesTheNew
   EXPECT_EQ(s.store.GetString("currentSlot"), "0");
   EXPECT_EQ(s.store.GetString("Temp_Hair"), "105_2");
   EXPECT_TRUE(s.active(kSlot + "0/Main"));
+}
+
+// Opened from the room's save button with slot 1 main: what is saved is the look dressed in the
+// room with its picture; slot 1 keeps its keys and its picture.
+TEST(ListManager, FromTheRoomTheDressedLookIsSavedWithItsPictureAndTheMainSlotKeepsItsOwn) {
+  Slots s;
+  s.store.SetInt("CharSlot1", 1);
+  s.store.SetInt("isSlotData1", 1);
+  s.store.SetString("currentSlot", "1");
+  s.store.SetString("1_Hair", "102_1");
+  s.writeThumb("1", 0xff0000ff);
+  s.store.SetString("Temp_Hair", "105_2");  // dressed in the room, which took this picture
+  s.writeThumb("Temp", 0x0000ffff);
+  s.store.SetString("BeforeScene", "Coordi");
+  ASSERT_TRUE(s.enter());
+  ASSERT_TRUE(s.tapSlot(0));
+  ASSERT_TRUE(s.click("Canvas/SafeArea/Actions/Save"));
+  EXPECT_TRUE(s.active("Canvas/PopupSave"));
+  auto blue = [&](const std::string& prefix) {
+    auto picture = s.host->images->load(s.thumb(prefix));
+    return picture && picture->rgba[0] < 60 && picture->rgba[2] > 190;
+  };
+  EXPECT_EQ(s.store.GetString("0_Hair"), "105_2");
+  EXPECT_TRUE(blue("0"));
+  EXPECT_EQ(s.store.GetString("1_Hair"), "102_1");
+  EXPECT_FALSE(blue("1"));
+  EXPECT_EQ(s.store.GetString("currentSlot"), "1");
 }
 
 TEST(ListManager, SavingCopiesOneAccessoryKeyPerCatalogueItem) {

@@ -46,13 +46,19 @@ TEST(PermissionCheck, TheSlotScreenAsksAtEveryStartAndARefusalShowsItsNotice) {
   ASSERT_TRUE(w.load("Slots"));
   EXPECT_TRUE(w.active("Canvas/PopupPermission1"));
   EXPECT_EQ(w.text("Canvas/PopupPermission1/Panel/Content"), "To save screenshots Requires storage permission.");
-  // Its own close hides it without a click; the screen's back key would have closed it too.
+  // Its own close button hides it without a click, here and on the home screen; the screen's
+  // back key would have closed it too.
   w.host->audio->clearRecord();
-  w.world.Find("Canvas")->GetComponent<game::PermissionCheck>()->ClosePopup();
+  ASSERT_TRUE(w.click("Canvas/PopupPermission1/Panel/OK"));
   EXPECT_FALSE(w.active("Canvas/PopupPermission1"));
   EXPECT_TRUE(w.host->audio->record().empty());
   // Refused for good: nothing is remembered, the next start asks and shows the notice again.
   ASSERT_TRUE(w.load("Home"));
+  ASSERT_TRUE(w.active("Canvas/PopupPermission"));
+  w.host->audio->clearRecord();
+  ASSERT_TRUE(w.click("Canvas/PopupPermission/Panel/OK"));
+  EXPECT_FALSE(w.active("Canvas/PopupPermission"));
+  EXPECT_TRUE(w.host->audio->record().empty());
   ASSERT_TRUE(w.load("Slots"));
   EXPECT_TRUE(w.active("Canvas/PopupPermission1"));
   EXPECT_EQ(w.host->profilePermissions->requested().size(), 3u);  // slots, home, slots
