@@ -34,6 +34,7 @@ LocalDateTime WallClock::toLocal(int64_t unixMicros) {
   out.minute = tm.tm_min;
   out.second = tm.tm_sec;
   out.millisecond = static_cast<int>(rem / 1000);
+  out.microsecond = static_cast<int>(rem % 1000);
   out.weekday = tm.tm_wday;
   out.utcOffsetSeconds = static_cast<int>(tm.tm_gmtoff);
   return out;
@@ -50,7 +51,7 @@ int64_t WallClock::fromLocal(const LocalDateTime& l) {
   tm.tm_sec = l.second;
   tm.tm_isdst = -1;
   time_t t = mktime(&tm);
-  return static_cast<int64_t>(t) * 1000000 + static_cast<int64_t>(l.millisecond) * 1000;
+  return static_cast<int64_t>(t) * 1000000 + static_cast<int64_t>(l.millisecond) * 1000 + l.microsecond;
 }
 
 std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
@@ -60,10 +61,16 @@ std::optional<LocalDateTime> WallClock::parseLocal(std::string_view text) {
   if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &l.year, &l.month, &l.day, &l.hour, &l.minute, &l.second, &n) != 6)
     return std::nullopt;
   if (static_cast<size_t>(n) < s.size()) {
-    int ms = 0, m = 0;
-    if (s[n] != '.' || std::sscanf(s.c_str() + n + 1, "%3d%n", &ms, &m) != 1 || static_cast<size_t>(n + 1 + m) != s.size())
-      return std::nullopt;
-    l.millisecond = ms;
+    // A decimal fraction of the second: ".5" is 500 ms, ".700000" 700 ms.
+    if (s[n] != '.' || static_cast<size_t>(n) + 1 == s.size()) return std::nullopt;
+    int micros = 0, place = 100000;
+    for (size_t i = static_cast<size_t>(n) + 1; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9') return std::nullopt;
+      micros += (s[i] - '0') * place;
+      place /= 10;
+    }
+    l.millisecond = micros / 1000;
+    l.microsecond = micros % 1000;
   }
   if (l.month < 1 || l.month > 12 || l.hour < 0 || l.hour > 23 || l.minute < 0 || l.minute > 59 || l.second < 0 ||
       l.second > 60 || l.millisecond < 0)

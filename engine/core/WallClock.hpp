@@ -13,6 +13,7 @@ struct LocalDateTime {
   int year = 2000, month = 1, day = 1;  // month 1..12
   int hour = 0, minute = 0, second = 0;
   int millisecond = 0;
+  int microsecond = 0;  // 0..999, within the millisecond
   int weekday = 0;  // 0 = Sunday
   int utcOffsetSeconds = 0;
 };
@@ -29,8 +30,9 @@ class WallClock {
   static LocalDateTime toLocal(int64_t unixMicros);
   // Local date and time to microseconds since the epoch (DST resolved by the host rules).
   static int64_t fromLocal(const LocalDateTime& local);
-  // "2025-01-01T09:00:00" (local time), optionally with ".mmm"; nullopt when malformed or
-  // when no such day exists (2025-02-30).
+  // "2025-01-01T09:00:00" (local time), optionally with a decimal fraction of the second of
+  // any length (".5" is half a second; digits past the microsecond are dropped); nullopt when
+  // malformed or when no such day exists (2025-02-30).
   static std::optional<LocalDateTime> parseLocal(std::string_view text);
   // A day the calendar has (year from 1, month 1-12, leap years counted).
   static bool isCalendarDay(int year, int month, int day);

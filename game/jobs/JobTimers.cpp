@@ -1,6 +1,7 @@
 #include "game/jobs/JobTimers.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -17,11 +18,20 @@ constexpr const char* kLog = "TimeJobManager";
 constexpr int64_t kFirstMoment = -62135596800000000LL;
 constexpr int64_t kLastMoment = 253402300799999999LL;
 
+constexpr int64_t kMicrosPerSecond = 1000000;
+
 std::string key(const char* stem, int n) { return stem + std::to_string(n); }
 std::string countKey(int n) { return "Work" + std::to_string(n) + "Count"; }
+int64_t ceilDiv(int64_t v, int64_t d) { return v > 0 ? (v + d - 1) / d : 0; }
+int32_t toInt32(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); }
+int64_t secondsToMicros(int s) { return static_cast<int64_t>(std::max(1, s)) * kMicrosPerSecond; }
 }  // namespace
 
 // ---------------------------------------------------------------- state
+
+int JobTimers::remain(int n) const { return toInt32(ceilDiv(job(n).remainMicros, kMicrosPerSecond)); }
+
+int64_t JobTimers::remainMillis(int n) const { return ceilDiv(job(n).remainMicros, 1000); }
 
 bool JobTimers::isWorking1timeJob() const { return firstSlotJob() != 0; }
 
@@ -49,7 +59,7 @@ bool JobTimers::Start(int n) {
   if (n == 4 ? isWorking2timeJob() : isWorking1timeJob()) return false;
   Job& j = job(n);
   j.phase = JobPhase::Working;
-  j.remain = std::max(1, workLength(n));
+  j.remainMicros = secondsToMicros(workLength(n));
   store_.SetString(key("isWorkingJob", n), "true");
   store_.SetInt("currentJobNum", n);
   // The new countdown and the moment it starts from are stored together.
@@ -60,19 +70,20 @@ bool JobTimers::Collect(int n) {
   if (n < 1 || n > kJobs || phase(n) != JobPhase::PayWaiting) return false;
   Job& j = job(n);
   j.phase = JobPhase::Resting;
-  j.remain = std::max(1, restLength(n));
+  j.remainMicros = secondsToMicros(restLength(n));
   store_.SetInt(countKey(n), store_.GetInt(countKey(n), 0));
   writePhase(n);
   return SaveAppQuitTime();
 }
 
-// ---------------------------------------------------------------- one second
+// ---------------------------------------------------------------- game time
 
-JobEvent JobTimers::Tick(int n) {
+JobEvent JobTimers::Advance(int n, int64_t micros) {
   if (n < 1 || n > kJobs) return JobEvent::None;
   Job& j = job(n);
   if (j.phase != JobPhase::Working && j.phase != JobPhase::Resting) return JobEvent::None;
-  if (--j.remain > 0) return JobEvent::Ticked;
+  j.remainMicros -= std::max<int64_t>(0, micros);
+  if (j.remainMicros > 0) return JobEvent::Ticked;
   if (j.phase == JobPhase::Working) {
     endWork(n);
     return JobEvent::WorkEnded;
@@ -85,7 +96,7 @@ JobEvent JobTimers::Tick(int n) {
 void JobTimers::endWork(int n) {
   Job& j = job(n);
   j.phase = JobPhase::PayWaiting;
-  j.remain = 0;
+  j.remainMicros = 0;
   if (j.todayCount < settings.maxCount[static_cast<size_t>(n - 1)]) AddWorkCount(n, 1);
   writePhase(n);
   save("endWork");
@@ -95,7 +106,7 @@ void JobTimers::endWork(int n) {
 void JobTimers::endRest(int n) {
   Job& j = job(n);
   j.phase = JobPhase::Ready;
-  j.remain = 0;
+  j.remainMicros = 0;
   j.todayCount = 0;
   store_.SetInt(countKey(n), 0);
   writePhase(n);
@@ -108,10 +119,29 @@ void JobTimers::AddWorkCount(int n, int amount) {
 }
 
 void JobTimers::writePhase(int n) {
-  const Job& j = job(n);
-  store_.SetString(key("isRewardedtimeJob", n), j.phase == JobPhase::PayWaiting ? "false" : "true");
-  store_.SetInt(key("WorkingTime", n), j.phase == JobPhase::Working ? j.remain : 0);
-  store_.SetInt(key("RemainTime", n), j.phase == JobPhase::Resting ? j.remain : 0);
+  store_.SetString(key("isRewardedtimeJob", n), job(n).phase == JobPhase::PayWaiting ? "false" : "true");
+  writeCountdowns(n);
+}
+
+// The whole seconds stay what they always were, so older data and older builds read them;
+// the milliseconds beside them keep the part of a second that the seconds round up.
+void JobTimers::writeCountdowns(int n) {
+  const JobPhase p = job(n).phase;
+  const int32_t seconds = remain(n);
+  const int64_t millis = remainMillis(n);
+  const int32_t storedMillis = millis <= INT32_MAX ? static_cast<int32_t>(millis) : 0;  // too long: the seconds alone
+  store_.SetInt(key("WorkingTime", n), p == JobPhase::Working ? seconds : 0);
+  store_.SetInt(key("WorkingTimeMs", n), p == JobPhase::Working ? storedMillis : 0);
+  store_.SetInt(key("RemainTime", n), p == JobPhase::Resting ? seconds : 0);
+  store_.SetInt(key("RemainTimeMs", n), p == JobPhase::Resting ? storedMillis : 0);
+}
+
+int64_t JobTimers::storedMicros(const char* secondsStem, int n) const {
+  const std::string stem = secondsStem;
+  const int32_t seconds = store_.GetInt(stem + std::to_string(n), 0);
+  const int32_t millis = store_.GetInt(stem + "Ms" + std::to_string(n), 0);
+  if (seconds > 0 && millis > 0 && ceilDiv(millis, 1000) == seconds) return static_cast<int64_t>(millis) * 1000;
+  return static_cast<int64_t>(std::max(0, seconds)) * kMicrosPerSecond;
 }
 
 // ---------------------------------------------------------------- the store
@@ -133,14 +163,17 @@ bool JobTimers::LoadAppQuitTime() {
   return true;
 }
 
-int64_t JobTimers::elapsedSeconds() const {
-  // Real seconds between two instants: a change of time zone or daylight saving moves neither.
-  return (now_() - appQuitTime_) / 1000000;
+int64_t JobTimers::elapsedMicros() const {
+  // Real time between two instants: a change of time zone or daylight saving moves neither.
+  return now_() - appQuitTime_;
 }
 
 bool JobTimers::LoadWorkInfo() {
-  const int64_t e = quitTimeKnown_ ? elapsedSeconds() : 0;
-  if (quitTimeKnown_ && e < 0) eng::log::warn(kLog, "선생님? 시간여행자이십니까?");
+  int64_t e = quitTimeKnown_ ? elapsedMicros() : 0;
+  // A clock set back by a second or more; less than that is a clock's jitter and credits nothing.
+  const bool clockBack = e <= -kMicrosPerSecond;
+  if (e < 0 && !clockBack) e = 0;
+  if (clockBack) eng::log::warn(kLog, "선생님? 시간여행자이십니까?");
 
   for (int n = 1; n <= kJobs; ++n) {
     const std::string k = countKey(n);
@@ -157,31 +190,30 @@ bool JobTimers::LoadWorkInfo() {
 
   for (int n = 1; n <= kJobs; ++n) {
     Job& j = job(n);
-    const int w = store_.GetInt(key("WorkingTime", n), 0);
-    const int r = store_.GetInt(key("RemainTime", n), 0);
-    j.remain = 0;
+    const int64_t w = storedMicros("WorkingTime", n);
+    const int64_t r = storedMicros("RemainTime", n);
+    j.remainMicros = 0;
     if (store_.GetString(key("isRewardedtimeJob", n), "true") == "false") {
       j.phase = JobPhase::PayWaiting;
       continue;
     }
     if (n == 4 ? w > 0 : n == working1) {
       j.phase = JobPhase::Working;
-      j.remain = w;
+      j.remainMicros = w;
     } else if (r > 0) {
       j.phase = JobPhase::Resting;
-      j.remain = r;
+      j.remainMicros = r;
     } else {
       j.phase = JobPhase::Ready;
       continue;
     }
-    const int full = std::max(1, j.phase == JobPhase::Working ? workLength(n) : restLength(n));
-    if (!quitTimeKnown_ || e < 0) {
+    if (!quitTimeKnown_ || clockBack) {
       // How long the app was away is unknown, or the clock went back: the phase starts over.
-      j.remain = full;
+      j.remainMicros = secondsToMicros(j.phase == JobPhase::Working ? workLength(n) : restLength(n));
     } else if (e > 0) {
-      const int64_t left = static_cast<int64_t>(j.remain) - e;
-      if (left > 0) j.remain = static_cast<int>(left);
-      else if (j.phase == JobPhase::Working) endWork(n);
+      j.remainMicros -= e;
+      if (j.remainMicros > 0) continue;
+      if (j.phase == JobPhase::Working) endWork(n);
       else endRest(n);
     }
   }
@@ -191,11 +223,7 @@ bool JobTimers::LoadWorkInfo() {
 bool JobTimers::SaveAppQuitTime() {
   const int64_t now = now_();
   store_.SetString("AppQuitTime", BinaryDateText(now));
-  for (int n = 1; n <= kJobs; ++n) {
-    const Job& j = job(n);
-    store_.SetInt(key("WorkingTime", n), j.phase == JobPhase::Working ? j.remain : 0);
-    store_.SetInt(key("RemainTime", n), j.phase == JobPhase::Resting ? j.remain : 0);
-  }
+  for (int n = 1; n <= kJobs; ++n) writeCountdowns(n);
   appQuitTime_ = now;
   quitTimeKnown_ = true;
   return save("SaveAppQuitTime");

@@ -1,14 +1,17 @@
 #pragma once
 // The rules of the four timed part-time jobs, on the store and the wall clock: each job's
-// phase (ready, working, pay waiting, resting) with its countdown in whole seconds, the two
+// phase (ready, working, pay waiting, resting) with its countdown (shown in whole seconds,
+// counted to the microsecond, so time away and back loses nothing of a second), the two
 // slots (Cafe, Bakery and Restaurant share the first; Model has the second), the shift
 // counts, and the time away credited from the stored moment of leaving. No scene: the
-// service that owns it ticks it once a second of game time and shows what it reports.
+// service that owns it advances it by every frame's game time and shows what it reports.
 //
 // Stored form (every writer saves at once):
 //   AppQuitTime            text  binary date of the last checkpoint (the moment of leaving)
-//   WorkingTime<n>         int   seconds of work left while job n works, else 0
+//   WorkingTime<n>         int   seconds of work left while job n works, else 0 (as shown: rounded up)
 //   RemainTime<n>          int   seconds of rest left while job n rests, else 0
+//   WorkingTimeMs<n>       int   the same countdowns in milliseconds; they count only while they
+//   RemainTimeMs<n>        int   round up to the seconds beside them (older data has seconds alone)
 //   isRewardedtimeJob<n>   text  "false" while its pay waits; anything else: not owed
 //   isWorkingJob<n>        text  "true" from its first start on (kept, never read)
 //   Work<n>Count           int   finished shifts since its last rest ended
@@ -51,7 +54,9 @@ class JobTimers {
 
   // --- state (n = 1..4)
   JobPhase phase(int n) const { return job(n).phase; }
-  int remain(int n) const { return job(n).remain; }  // m_RechargeRemainTime<n>
+  // m_RechargeRemainTime<n>: the countdown in whole seconds as shown, rounded up (00:01 is the last).
+  int remain(int n) const;
+  int64_t remainMillis(int n) const;  // rounded up
   int todayCount(int n) const { return job(n).todayCount; }  // TodayCount_Work<n>
   bool rewarded(int n) const { return job(n).phase != JobPhase::PayWaiting; }  // isRewardedtimeJob<n>
   // The first slot (jobs 1-3) or the second (job 4) is busy.
@@ -74,8 +79,9 @@ class JobTimers {
   bool CheckWorkableState1() const;
   bool CheckWorkableState2() const;
 
-  // --- one second of game time for job n (only working and resting jobs count)
-  JobEvent Tick(int n);
+  // --- game time for job n (only working and resting jobs count): Ticked while it goes on
+  JobEvent Advance(int n, int64_t micros);
+  JobEvent Tick(int n) { return Advance(n, 1000000); }  // one second
 
   // --- the store
   // The moment of leaving; absent or unreadable means "unknown" (logged when unreadable).
@@ -91,7 +97,7 @@ class JobTimers {
  private:
   struct Job {
     JobPhase phase = JobPhase::Ready;
-    int remain = 0;
+    int64_t remainMicros = 0;
     int todayCount = 0;
   };
   Job& job(int n) { return jobs_[static_cast<std::size_t>(n - 1)]; }
@@ -102,8 +108,12 @@ class JobTimers {
   // AddWork<n>Count: the stored count plus amount, kept in memory and stored.
   void AddWorkCount(int n, int amount);
   void writePhase(int n);
+  // The countdown keys of job n, seconds and milliseconds, from its phase and countdown.
+  void writeCountdowns(int n);
+  // A stored countdown: the milliseconds when they agree with the seconds, else the seconds.
+  int64_t storedMicros(const char* secondsStem, int n) const;
   bool save(const char* op);
-  int64_t elapsedSeconds() const;
+  int64_t elapsedMicros() const;
 
   eng::Store& store_;
   Clock now_;

@@ -1,7 +1,10 @@
 #include "game/jobs/TimeJobManager.hpp"
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/jobs/WorkManager.hpp"
 
@@ -126,12 +129,16 @@ void TimeJobManager::schedule(int n) {
   if (p == JobPhase::Working || p == JobPhase::Resting) running = StartCoroutine(DoRechargeTimer(n));
 }
 
-// One job's countdown: a second of game time per step; the phase's end is shown on the board.
+// One job's countdown on game time, every frame's worth of it (a wait of whole seconds would
+// drop the part of a second it had counted whenever the countdown restarts, as each return to
+// the foreground does); the board shows each new second and the phase's end.
 eng::Routine TimeJobManager::DoRechargeTimer(int n) {
   for (;;) {
-    co_await eng::Seconds{1.0f};
-    JobEvent ev = timers_->Tick(n);
+    co_await eng::NextFrame{};
+    const int shown = timers_->remain(n);
+    JobEvent ev = timers_->Advance(n, std::llround(static_cast<double>(eng::Time::deltaTime()) * 1e6));
     if (ev == JobEvent::None) break;
+    if (ev == JobEvent::Ticked && timers_->remain(n) == shown) continue;
     showOnBoard(n);
     if (ev == JobEvent::WorkEnded) {
       for (int other = 1; other <= 3; ++other) showOnBoard(other);  // the slot is free again

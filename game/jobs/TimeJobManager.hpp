@@ -1,9 +1,10 @@
 #pragma once
 // The four timed part-time jobs for the whole run: one countdown routine per job on game
 // time (so it stands still while a mini-game pauses the clock), the time away credited when
-// the app comes back to the foreground and at a fresh launch, and the moment of leaving
-// stored when it goes to the background or quits. It draws nothing: while the job board is
-// open it shows each job's phase and countdown there. The rules are the JobTimers model's.
+// the app comes back to the foreground and at a fresh launch, and the moment of leaving with
+// every countdown (to the millisecond) stored when it goes to the background or quits. It
+// draws nothing: while the job board is open it shows each job's phase and countdown there.
+// The rules are the JobTimers model's.
 //
 // Index: settings; the model; lifecycle and app events; starting and collecting; countdowns;
 // the store; helpers.

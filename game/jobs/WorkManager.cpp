@@ -33,7 +33,7 @@ void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
   t.field("RestaurantRewardCoin", &WorkManager::RestaurantRewardCoin).field("ModelRewardCoin", &WorkManager::ModelRewardCoin);
   t.field("btnWork", &WorkManager::btnWork).field("remainingTime", &WorkManager::remainingTime);
   t.field("btnReward", &WorkManager::btnReward).field("waitingTime", &WorkManager::waitingTime);
-  t.field("LockCover", &WorkManager::LockCover);
+  t.field("LockCover", &WorkManager::LockCover).field("txtToday", &WorkManager::txtToday);
 #define VESTORA_JOB_TEXTS(Job)                                                                                \
   t.field("txt" #Job "Title", &WorkManager::txt##Job##Title).field("txt" #Job "Pay", &WorkManager::txt##Job##Pay); \
   t.field("txt" #Job "Work", &WorkManager::txt##Job##Work);                                                    \
@@ -54,6 +54,7 @@ void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
   t.field("itemPassAmountLabel", &WorkManager::itemPassAmountLabel);
   t.op("Start1Job", &WorkManager::Start1Job).op("Start2Job", &WorkManager::Start2Job);
   t.op("ShowADfor2Job", &WorkManager::ShowADfor2Job).op("GetReward", &WorkManager::GetReward);
+  t.op("SetTodayWorkState", &WorkManager::SetTodayWorkState);
   t.op("goBack", &WorkManager::goBack).op("goShop", &WorkManager::goShop);
 }
 
@@ -95,6 +96,8 @@ void WorkManager::Start1Job(int num) {
   TimeJobManager* jobs = TimeJobManager::instance();
   if (!jobs || !jobs->OnClickWorkStart(num + 1)) return;  // the slot works already, or the job is not ready
   Navigation::PlayClick();
+  workCnt = jobs->timers()->todayCount(num + 1);
+  SetTodayWorkState(num, workCnt);
 }
 
 void WorkManager::Start2Job(int num) {
@@ -102,6 +105,8 @@ void WorkManager::Start2Job(int num) {
   TimeJobManager* jobs = TimeJobManager::instance();
   if (!jobs || !jobs->OnClickWorkStart(4)) return;
   Navigation::PlayClick();
+  workCnt = jobs->timers()->todayCount(4);
+  SetTodayWorkState(num, workCnt);
 }
 
 void WorkManager::ShowADfor2Job() {
@@ -135,6 +140,7 @@ void WorkManager::GetReward(int num) {
   workCnt = timers ? timers->todayCount(num + 1) : 0;
   const int pay = RewardCoin(num);
   if (Util* util = Util::instance()) util->AddCoin(pay);
+  SetTodayWorkState(num, workCnt);
   showBalances();
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->GetItem);
   if (GetEffect) {
@@ -143,6 +149,17 @@ void WorkManager::GetReward(int num) {
     CancelInvoke();
     Invoke([this] { HideEffect(); }, 1.5f);
   }
+}
+
+void WorkManager::SetTodayWorkState(int jobNum, int count) {
+  const size_t i = static_cast<size_t>(jobNum);
+  const TimeJobManager* jobs = TimeJobManager::instance();
+  if (jobNum < 0 || jobNum >= JobTimers::kJobs || i >= txtToday.size() || !txtToday[i] || !jobs) return;
+  const int caps[] = {jobs->WORK1_MAX_COUNT, jobs->WORK2_MAX_COUNT, jobs->WORK3_MAX_COUNT, jobs->WORK4_MAX_COUNT};
+  eng::ui::Text& t = *txtToday[i];
+  t.text = "TODAY : " + std::to_string(count) + "/" + std::to_string(caps[i]);
+  // The badge holding the text stays hidden until there is a count to tell.
+  if (eng::GameObject* badge = t.gameObject()->parent()) badge->SetActive(true);
 }
 
 void WorkManager::HideEffect() {
@@ -171,9 +188,10 @@ void WorkManager::ShowJob(int n) {
   show(remainingTime, i, p == JobPhase::Working);
   show(btnReward, i, p == JobPhase::PayWaiting);
   show(waitingTime, i, p == JobPhase::Resting);
-  // A resting card is covered; so are the other first-slot cards while one of them works.
+  // A resting card is covered; so are the other ready first-slot cards while one of them works.
+  // A card whose pay waits is never covered: owed pay can always be collected.
   const int busy = timers->firstSlotJob();
-  const bool lockedBySlot = n <= 3 && busy != 0 && busy != n;
+  const bool lockedBySlot = n <= 3 && busy != 0 && busy != n && p == JobPhase::Ready;
   show(LockCover, i, p == JobPhase::Resting || lockedBySlot);
   if (p == JobPhase::Working || p == JobPhase::Resting)
     if (eng::ui::Text* t = countdownText(n - 1, p == JobPhase::Working)) t->text = Util::secToTimeText(timers->remain(n));

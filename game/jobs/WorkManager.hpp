@@ -29,8 +29,9 @@ class WorkManager : public eng::SceneInstance<WorkManager>, public Screen {
   int ModelRewardCoin = 1000;
 
   // --- the cards, by card index (job number minus 1)
-  // No "TODAY" count here: the shift count starts over after every rest, which is no day's count.
   std::vector<eng::Ref<eng::GameObject>> btnWork, remainingTime, btnReward, waitingTime, LockCover;
+  // The job's shifts against its cap, shown from the card's first start or collect on.
+  std::vector<eng::Ref<eng::ui::Text>> txtToday;
 
   // --- texts
   std::string playLang;
@@ -61,6 +62,8 @@ class WorkManager : public eng::SceneInstance<WorkManager>, public Screen {
   // --- collecting
   void GetReward(int num);
   int RewardCoin(int num) const;
+  // "TODAY : count/cap" on card jobNum (0-3), the cap being the job's shift cap.
+  void SetTodayWorkState(int jobNum, int count);
 
   // --- what the timers show here (n = job 1..4)
   void ShowJob(int n);

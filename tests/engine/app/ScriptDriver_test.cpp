@@ -7,8 +7,10 @@
 
 #include "engine/app/App.hpp"
 #include "engine/app/ScriptDriver.hpp"
+#include "engine/core/WallClock.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/TzScope.hpp"
 #include "support/UiWorld.hpp"
 
 using namespace eng;
@@ -116,6 +118,25 @@ TEST(ScriptDriver, AFailureNamesItsLineAndStopsTheRun) {
     Driven d;
     EXPECT_EQ(d.play(c.script), c.status) << c.script;
     EXPECT_NE(d.driver->failure().find(c.message), std::string::npos) << c.script << "\n got: " << d.driver->failure();
+  }
+}
+
+TEST(AppOptions, TheNowFlagTakesDecimalFractionsOfASecond) {
+  struct Case {
+    const char* fraction;
+    int64_t micros;  // -1: refused
+  } cases[] = {{"", 0},        {".5", 500000},       {".05", 50000},  {".250", 250000}, {".700000", 700000}, {".1234567", 123456},
+               {".000001", 1}, {".", -1},            {".5x", -1},     {",5", -1},       {".-5", -1}};
+  test_support::TzScope utc("UTC");
+  const int64_t whole = 1735722000LL * 1000000;  // 2025-01-01T09:00:00 UTC
+  for (const Case& c : cases) {
+    const std::string now = std::string("2025-01-01T09:00:00") + c.fraction;
+    AppOptions o;
+    std::string error;
+    const bool ok = ParseAppOptions({"--now", now}, o, error);
+    EXPECT_EQ(ok, c.micros >= 0) << now << ": " << error;
+    if (!ok || c.micros < 0) continue;
+    EXPECT_EQ(eng::WallClock::fromLocal(*eng::WallClock::parseLocal(o.now)) - whole, c.micros) << now;
   }
 }
 

@@ -195,3 +195,40 @@ TEST(JobTimers, AFailedSaveIsLoggedAndTheShiftStillRuns) {
   EXPECT_TRUE(j.timers.SaveAppQuitTime());  // the store kept the values and writes them now
   EXPECT_EQ(std::get<int32_t>(*j.store.SavedValue("WorkingTime1")), 4);
 }
+
+// The countdowns are stored in whole seconds, as ever, with the milliseconds beside them; the
+// milliseconds count only while they agree with the seconds (an older build may have written
+// the seconds alone).
+TEST(JobTimers, StoredMillisecondsRefineTheWholeSecondsTheyAgreeWith) {
+  struct Case {
+    const char* name;
+    int seconds;
+    int millis;  // -1: no key
+    int64_t left;
+  } cases[] = {
+      {"seconds and milliseconds", 10, 9500, 7500},
+      {"seconds alone", 10, -1, 8000},
+      {"milliseconds from another countdown", 10, 4200, 8000},
+  };
+  for (const Case& c : cases) {
+    Jobs j;
+    j.store.SetString("AppQuitTime", game::BinaryDateText(kT0));
+    j.store.SetInt("currentJobNum", 2);
+    j.store.SetInt("WorkingTime2", c.seconds);
+    j.store.SetInt("RemainTime3", c.seconds);
+    if (c.millis >= 0) {
+      j.store.SetInt("WorkingTimeMs2", c.millis);
+      j.store.SetInt("RemainTimeMs3", c.millis);
+    }
+    JobTimers t = j.relaunch(2);
+    EXPECT_EQ(t.remainMillis(2), c.left) << c.name;
+    EXPECT_EQ(t.remainMillis(3), c.left) << c.name;
+  }
+  // What a checkpoint writes: the seconds shown, and the milliseconds behind them.
+  Jobs j;
+  ASSERT_TRUE(j.timers.Start(4));
+  j.timers.Advance(4, 2'250'000);
+  ASSERT_TRUE(j.timers.SaveAppQuitTime());
+  EXPECT_EQ(j.store.GetInt("WorkingTime4", 0), 70);
+  EXPECT_EQ(j.store.GetInt("WorkingTimeMs4", 0), 69750);
+}

@@ -95,6 +95,49 @@ TEST(TimeJobManager, TimeAwayIsCreditedOnceWhenTheAppComesBack) {
   EXPECT_EQ(w.timers().remain(4), 40);
 }
 
+// A shift's pay may wait while the next first-slot job works: its card stays open to collect,
+// live and when the board opens again (as after a restart).
+TEST(TimeJobManager, OwedPayStaysCollectableWhileAnotherFirstSlotJobWorks) {
+  JobsWorld w;
+  const std::string cafe = std::string(kBoard) + "CafeCard/";
+  ASSERT_TRUE(w.click(cafe + "Work"));
+  w.seconds(7);
+  ASSERT_TRUE(w.click(std::string(kBoard) + "BakeryCard/Work"));
+  for (const char* when : {"while the Bakery works", "on the board opened again"}) {
+    if (std::string(when) != "while the Bakery works") {
+      w.load("Work 1");
+      w.click("Canvas/SafeArea/TabBoard");
+    }
+    EXPECT_TRUE(w.active(cafe + "Reward")) << when;
+    EXPECT_FALSE(w.active(cafe + "LockCover")) << when;
+    EXPECT_TRUE(w.active(std::string(kBoard) + "RestaurantCard/LockCover")) << when;  // a ready card still waits its turn
+  }
+  w.store.SetInt("CoinAmount", 0);
+  ASSERT_TRUE(w.click(cafe + "Reward"));
+  EXPECT_EQ(w.store.GetInt("CoinAmount", 0), 100);
+  EXPECT_EQ(w.timers().phase(2), game::JobPhase::Working);
+}
+
+// Every switch away and back stores the countdowns and credits the time away: nothing of a
+// second is lost, however often the player switches.
+TEST(TimeJobManager, SwitchingAwayAndBackLosesNoJobTime) {
+  JobsWorld w;
+  game::WorkManager::instance()->Start2Job(3);
+  const int64_t started = w.clock->nowMicros();
+  for (int i = 0; i < 10; ++i) {
+    w.frames(24);  // 0.4 s in front, 0.35 s away: more than one switch a second
+    w.world.SendApplicationFocus(false);
+    w.world.SendApplicationPause(true);
+    w.clock->jump(0.35);
+    w.world.SendApplicationPause(false);
+    w.world.SendApplicationFocus(true);
+  }
+  w.frames(1);
+  const double expected = 72000 - static_cast<double>(w.clock->nowMicros() - started) / 1000;
+  EXPECT_NEAR(w.timers().remainMillis(4), expected, 100) << "milliseconds left of the Model's 72 s after 7.5 s";
+  EXPECT_EQ(w.text(std::string(kBoard) + "ModelCard/RemainingTime"), "01:05");
+}
+
 // ---------------------------------------------------------------- the real program, relaunched
 
 namespace {
