@@ -23,7 +23,7 @@ void Changeable::ResetTransformation() {
     c->isComplete = true;
     if (c->Correct) c->Correct->SetActive(true);
     if (c->HintAni) c->HintAni->SetActive(false);
-    if (c->m_boxCollider) c->m_boxCollider->setEnabled(false);
+    for (eng::BoxCollider2D* box : c->areas()) box->setEnabled(false);
   }
   if (GameController* game = GameController::instance()) game->RemoveHintList(SucessNo);
 }
@@ -32,8 +32,10 @@ void Changeable::ResetPoint() {
   isComplete = false;
   if (Correct) Correct->SetActive(false);
   if (HintAni) HintAni->SetActive(false);
-  if (m_boxCollider) m_boxCollider->setEnabled(true);
+  for (eng::BoxCollider2D* box : areas()) box->setEnabled(true);
 }
+
+std::vector<eng::BoxCollider2D*> Changeable::areas() const { return gameObject()->GetComponents<eng::BoxCollider2D>(); }
 
 void Changeable::ShowHint(bool on) {
   if (HintAni) HintAni->SetActive(on);

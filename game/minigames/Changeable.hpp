@@ -1,7 +1,10 @@
 #pragma once
 // One difference point of a stage picture ("Point (n)" under "Image A" or "Image B"): its touch
-// area, its found marker ("correct") and hint marker ("hint"), and its twin in the other
-// picture. Finding either one marks both.
+// area (two for a moved prop: its place in this picture first, then its place in the other),
+// its found marker ("correct") and hint marker ("hint"), and its twin in the other picture.
+// Finding either one marks both.
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -28,6 +31,8 @@ class Changeable : public eng::Behaviour {
   void ShowHint(bool on);
   bool hintShowing() const;
   eng::BoxCollider2D* area() const { return m_boxCollider.get(); }
+  // Every touch area of the point, its own first.
+  std::vector<eng::BoxCollider2D*> areas() const;
   Changeable* twin() const { return TagObj.get(); }
 
  protected:

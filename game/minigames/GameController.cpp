@@ -20,6 +20,7 @@
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/minigames/Changeable.hpp"
+#include "game/minigames/RayCast.hpp"
 #include "game/minigames/ScoreController.hpp"
 #include "game/minigames/StagePicture.hpp"
 #include "game/services/AdManager.hpp"
@@ -180,7 +181,7 @@ void GameController::SetStage() {
   layoutPictures();
   buildPoints();
 
-  cleared_ = false;
+  cleared_ = rewarded_ = clearShown_ = false;
   round_.Reset(MaxPoint);
   for (bool twin : {false, true})
     for (int p = 1; p <= MaxPoint; ++p)
@@ -206,18 +207,19 @@ void GameController::StartGame() {
   if (auto* sound = SoundManager::instance()) sound->PlayGameBGM(0);
 }
 
-// Each difference gets a point in both pictures, over what changed in either of them.
+// Each difference gets a point in both pictures, over what changed in either of them: one area
+// where both pictures draw the change in one place, two for a moved prop (its old place and its
+// new one, and nothing between). A point sits on its own picture's area, the first of its list.
 void GameController::buildPoints() {
   if (!info_) return;
-  std::vector<eng::Rect> areas;
-  for (int p = 1; p <= MaxPoint; ++p) {
-    eng::Rect area;
-    if (p <= static_cast<int>(info_->differences.size())) {
-      const StageDifference& d = info_->differences[static_cast<size_t>(p - 1)];
-      area = eng::Unite(ImageA->ChangedBounds(d), ImageB->ChangedBounds(d));
-    }
-    areas.push_back(area);
-  }
+  auto areasIn = [&](bool twin, int p) {
+    if (p > static_cast<int>(info_->differences.size())) return std::vector<eng::Rect>{eng::Rect{}};
+    const StageDifference& d = info_->differences[static_cast<size_t>(p - 1)];
+    const eng::Rect own = (twin ? ImageB : ImageA)->ChangedBounds(d);
+    const eng::Rect other = (twin ? ImageA : ImageB)->ChangedBounds(d);
+    if (d.kind == StageDifference::Kind::Move && own.w > 0 && other.w > 0) return std::vector<eng::Rect>{own, other};
+    return std::vector<eng::Rect>{eng::Unite(own, other)};
+  };
   const eng::Sprite found = eng::Resources::LoadSprite("ui/stage/mark_found");
   const eng::Sprite hint = eng::Resources::LoadSprite("ui/stage/mark_hint");
   for (bool twin : {false, true}) {
@@ -226,12 +228,19 @@ void GameController::buildPoints() {
       const std::string name = "Point (" + std::to_string(p) + ")";
       eng::GameObject* go = pic->gameObject()->FindChild(name);
       if (!go) go = world().CreateObject(name, pic->gameObject());
-      const eng::Rect& area = areas[static_cast<size_t>(p - 1)];
-      go->transform.localPosition = {area.x + area.w / 2, area.y + area.h / 2, 0};
-      auto* box = go->GetComponent<eng::BoxCollider2D>();
-      if (!box) box = go->AddComponent<eng::BoxCollider2D>();
-      // A touch area never smaller than a fingertip.
-      box->size = {std::max(area.w, 0.6f), std::max(area.h, 0.6f)};
+      const std::vector<eng::Rect> areas = areasIn(twin, p);
+      const eng::Vec2 at{areas[0].x + areas[0].w / 2, areas[0].y + areas[0].h / 2};
+      go->transform.localPosition = {at.x, at.y, 0};
+      std::vector<eng::BoxCollider2D*> boxes = go->GetComponents<eng::BoxCollider2D>();
+      while (boxes.size() < areas.size()) boxes.push_back(go->AddComponent<eng::BoxCollider2D>());
+      for (size_t i = areas.size(); i < boxes.size(); ++i) eng::Destroy(boxes[i]);
+      for (size_t i = 0; i < areas.size(); ++i) {
+        const eng::Rect& area = areas[i];
+        // A touch area never smaller than a fingertip.
+        boxes[i]->size = {std::max(area.w, 0.6f), std::max(area.h, 0.6f)};
+        boxes[i]->offset = eng::Vec2{area.x + area.w / 2 - at.x, area.y + area.h / 2 - at.y};
+      }
+      eng::BoxCollider2D* box = boxes[0];
       auto marker = [&](const char* childName, const eng::Sprite& sprite) {
         eng::GameObject* m = go->FindChild(childName);
         if (!m) m = world().CreateObject(childName, go);
@@ -326,11 +335,9 @@ bool GameController::OnFoundPoint(eng::Vec2 w) const {
   for (bool twin : {false, true})
     for (int p = 1; p <= MaxPoint; ++p) {
       Changeable* c = Point(twin, p);
-      if (!c || !c->isComplete || !c->area()) continue;
-      eng::BoxCollider2D* box = c->area();
-      const eng::Vec3 o = c->gameObject()->position();
-      const eng::Vec3 s = c->gameObject()->lossyScale();
-      if (std::abs(w.x - o.x) <= box->size.x * s.x / 2 && std::abs(w.y - o.y) <= box->size.y * s.y / 2) return true;
+      if (!c || !c->isComplete) continue;
+      for (eng::BoxCollider2D* box : c->areas())
+        if (box->OverlapPoint(w)) return true;
     }
   return false;
 }
@@ -383,26 +390,37 @@ void GameController::RemoveHintList(int sucessNo) { round_.Find(sucessNo + 1); }
 
 // ---------------------------------------------------------------- clear, reward and failure
 
-void GameController::StageClear() {
-  eng::Prefs::Action action("a stage clear and its reward");  // all of it in one commit
+void GameController::RoundCleared() {
+  PauseGame();
+  playable = false;
+  recordClear();
+}
+
+// The clear, and the post's reward on its first clear, in one commit; once a round.
+void GameController::recordClear() {
+  eng::Prefs::Action action("a stage clear and its reward");
   if (cleared_ || !info_) return;
   cleared_ = true;
   playable = false;
   const stage::ClearOutcome out = stage::RecordClear(nowStage, category, num);
-  if (!out.rewardDue) {
-    if (ClearUI) ClearUI->SetActive(true);
+  rewarded_ = out.rewardDue && getReward(category, num);
+}
+
+void GameController::StageClear() {
+  recordClear();  // stored already when the last find ended the round
+  if (!cleared_ || clearShown_) return;
+  clearShown_ = true;
+  if (!rewarded_) {
+    showResult(ClearUI.get());
     SoundClear2();  // a clear without a reward still gets its jingle
     return;
   }
-  getReward(category, num);
+  showResult(RewardClearUI.get());
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->clearAC);
 }
 
-void GameController::getReward(int cat, int n) {
-  if (!stage::MarkRewardGiven(cat, n)) {
-    if (ClearUI) ClearUI->SetActive(true);
-    return;
-  }
+bool GameController::getReward(int cat, int n) {
+  if (!stage::MarkRewardGiven(cat, n)) return false;
   if (itemsParent) {
     std::vector<eng::GameObject*> old;
     for (const auto& child : itemsParent->children())
@@ -427,12 +445,12 @@ void GameController::getReward(int cat, int n) {
     }
     eng::Prefs::Save();
   }
-  if (RewardClearUI) RewardClearUI->SetActive(true);
+  return true;
 }
 
 void GameController::StageFailed() {
   playable = false;
-  if (FailedUI) FailedUI->SetActive(true);
+  showResult(FailedUI.get());
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->failAC);
 }
 
@@ -491,6 +509,7 @@ void GameController::Pause() {
     isOpenPopup = true;
     PausePanel->SetActive(true);
   }
+  showPictures(false);  // no searching while the clock stands still
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->PopupOpenAC);
 }
 
@@ -501,16 +520,27 @@ void GameController::Resume() {
     CurrentPopup = nullptr;
     isOpenPopup = false;
   }
+  showPictures(true);
   Navigation::PlayClick();
 }
 
-// Closing the pause panel with the back key is resuming.
+// On a result panel the back key is the panel's exit; closing the pause panel is resuming.
 bool GameController::CloseByBackKey() {
+  if (resultShowing()) {
+    StageComplete();
+    return true;
+  }
   if (isOpenPopup && PausePanel && CurrentPopup.get() == PausePanel.get()) {
     Resume();
     return true;
   }
   return Screen::CloseByBackKey();
+}
+
+// A round that has ended has nothing left to quit: its panel is on the way.
+void GameController::BackAction() {
+  if (setUp_ && !playable) return;
+  Screen::BackAction();
 }
 
 void GameController::goBack() { leave(); }
@@ -529,9 +559,28 @@ void GameController::SoundClear2() {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->clearAC2);
 }
 
+// A result panel is the round's last word: a popup still open under it goes.
+void GameController::showResult(eng::GameObject* panel) {
+  if (isOpenPopup) ClosePopup();
+  if (panel) panel->SetActive(true);
+}
+
+bool GameController::resultShowing() const {
+  for (auto* panel : {RewardClearUI.get(), ClearUI.get(), FailedUI.get()})
+    if (panel && panel->activeSelf()) return true;
+  return false;
+}
+
 void GameController::hideResultPanels() {
   for (auto* panel : {RewardClearUI.get(), ClearUI.get(), FailedUI.get()})
     if (panel) panel->SetActive(false);
+}
+
+// The pictures with their markers and the wrong-touch crosses over them.
+void GameController::showPictures(bool on) {
+  for (auto* p : {ImageA.get(), ImageB.get()})
+    if (p) p->gameObject()->SetActive(on);
+  if (auto* ray = gameObject()->GetComponent<RayCast>(); ray && ray->WrongTransf) ray->WrongTransf->SetActive(on);
 }
 
 // ---------------------------------------------------------------- helpers

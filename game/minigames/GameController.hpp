@@ -67,6 +67,9 @@ class GameController : public ScreenController<GameController> {
   void ResumeGame();
   void Wrong();
   void RemoveHintList(int sucessNo);
+  // The last difference is found (the bar calls it): the round ends here, so no press counts
+  // any more, and its clear is stored at once; StageClear shows the panel a moment later.
+  void RoundCleared();
   // A world point inside one of the two pictures.
   bool OnPicture(eng::Vec2 world) const;
   // A world point on a difference already found (pressing it again costs nothing).
@@ -74,7 +77,9 @@ class GameController : public ScreenController<GameController> {
 
   // --- the end of a round
   void StageClear();
-  void getReward(int category, int num);
+  // Gives the post's reward and lists its items on the reward panel; false when it was given
+  // before (nothing is written then).
+  bool getReward(int category, int num);
   void StageFailed();
 
   // --- hints
@@ -104,6 +109,7 @@ class GameController : public ScreenController<GameController> {
   void OnDestroy() override;
   void ScreenUpdate() override;
   bool CloseByBackKey() override;
+  void BackAction() override;
   eng::GameObject* BackRowPopup() override { return PopupQuit.get(); }
 
  private:
@@ -113,7 +119,11 @@ class GameController : public ScreenController<GameController> {
   void buildPoints();
   void layoutPictures();
   void leave();
+  void recordClear();
+  void showResult(eng::GameObject* panel);
+  bool resultShowing() const;
   void hideResultPanels();
+  void showPictures(bool on);
 
   StageBook book_;
   StageRound round_;
@@ -122,7 +132,9 @@ class GameController : public ScreenController<GameController> {
   int timerGeneration_ = 0;
   bool timerHeld_ = false;  // mTimer: a timer chain is running
   bool setUp_ = false;
-  bool cleared_ = false;
+  bool cleared_ = false;      // this round's clear is stored
+  bool rewarded_ = false;     // and it gave the post's reward
+  bool clearShown_ = false;   // its panel is up
   bool videoShowing_ = false;
   eng::Vec2 laidOutFor_;
 };

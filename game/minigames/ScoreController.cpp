@@ -22,7 +22,7 @@ void ScoreController::UpdateResultBar(int score) {
     DefaultImg[static_cast<size_t>(score)]->sprite = CorrectSprite;
   ++Score;
   if (Score != static_cast<int>(DefaultImg.size())) return;
-  if (GameController* game = GameController::instance()) game->PauseGame();
+  if (GameController* game = GameController::instance()) game->RoundCleared();
   Invoke([] {
     if (GameController* game = GameController::instance()) game->StageClear();
   }, clearDelay);

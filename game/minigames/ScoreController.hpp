@@ -1,6 +1,6 @@
 #pragma once
 // The found-differences bar of the stage game: one icon per difference, lit as each is found;
-// the last one pauses the timer and clears the stage a moment later.
+// the last one ends the round at once and shows its clear a moment later.
 #include <vector>
 
 #include "engine/core/Component.hpp"

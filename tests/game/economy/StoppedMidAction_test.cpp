@@ -59,7 +59,7 @@ TEST(StoppedMidAction, EachPlayersActionIsThereWholeOrNotAtAll) {
       {"a stage cleared for its reward",
        {{"AvailableServer", "text true"}, {"Stage", "int 1"}, {"miniGame_Category", "int 1"}, {"miniGame_Num", "int 0"}},
        "#! --scene MiniGame1 --now 2025-03-14T09:30:00\nframes 3\n"
-       "tap-at 343 603\ntap-at 366 847\ntap-at 814 723\ntap-at 828 444\ntap-at 677 366\nwait 1\n"
+       "tap-at 343 603\ntap-at 366 847\ntap-at 814 723\ntap-at 887 385\ntap-at 677 366\nwait 1\n"
        "expect active Canvas/RewardClearUI\n",
        {"MiniGameClear_1-0", "itemReward_1-0", "NextMiniGame", "unlockedItemInfo_3-117_1", "unlockedItemInfo_6-110_1"}},
       {"a look saved into a slot",

@@ -1,6 +1,7 @@
 // The stage game as a player meets it: a clear with its reward once and then without, a
-// failure by time and by three wrong touches, hints from the wallet and from a video, the
-// pause, and the ways back to the feed.
+// failure by time and by three wrong touches, the moment between the last find and its panel,
+// hints from the wallet and from a video, a moved prop's two places, the pause, and the ways
+// back to the feed.
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.hpp"
@@ -235,4 +236,92 @@ TEST(StageGame, AStageOrPostTheContentDoesNotHaveReturnsToTheFeed) {
     EXPECT_TRUE(log.has("GameController", c.line)) << c.line;
     EXPECT_FALSE(w.store.HasKey("MiniGameClear_" + std::to_string(c.category) + "-" + std::to_string(c.num)));
   }
+}
+
+TEST(StageGame, TheBackKeyOnAResultPanelLeavesAsItsExitButtonDoes) {
+  struct Case {
+    const char* panel;
+    bool rewardGiven;  // a clear shows CLEAR! instead of REWARD!
+    bool fail;
+  } cases[] = {{"Canvas/RewardClearUI", false, false}, {"Canvas/ClearUI", true, false}, {"Canvas/FailedUI", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    StageWorld w;
+    if (c.rewardGiven) w.store.SetInt("itemReward_1-0", 1);
+    ASSERT_TRUE(w.enter(1));
+    if (c.fail)
+      for (int i = 0; i < 3; ++i) w.pressNothing();
+    else
+      w.findAll();
+    w.seconds(1.1);
+    ASSERT_TRUE(w.active(c.panel));
+    w.back();
+    EXPECT_FALSE(w.active("Canvas/PopupQuit")) << "no question behind the panel";
+    w.frames(2);
+    EXPECT_EQ(w.scene(), "Story");
+  }
+}
+
+TEST(StageGame, TheLastFindEndsTheRoundBeforeItsPanelShows) {
+  StageWorld w;
+  w.store.SetInt("HintCount", 2);
+  game::GameController* game = w.enter(1);
+  ASSERT_TRUE(game);
+  w.findAll();
+  ASSERT_FALSE(w.active("Canvas/RewardClearUI"));
+  // Kept even if the player leaves before the panel.
+  EXPECT_EQ(w.store.GetInt("MiniGameClear_1-0", 0), 1);
+  EXPECT_EQ(w.store.GetInt("itemReward_1-0", 0), 1);
+  for (int i = 0; i < 3; ++i) w.pressNothing();
+  EXPECT_EQ(game->heartCnt, 3);
+  ASSERT_TRUE(w.click("Canvas/SafeArea/BottomBar/HintButton"));
+  EXPECT_FALSE(w.active("Canvas/PopupHint"));
+  ASSERT_TRUE(w.click("Canvas/SafeArea/TopBar/PauseButton"));
+  EXPECT_FALSE(w.active("Canvas/PausePanel"));
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  w.back();
+  EXPECT_FALSE(w.active("Canvas/PopupQuit"));
+  w.seconds(1.2);
+  EXPECT_TRUE(w.active("Canvas/RewardClearUI"));
+  EXPECT_FALSE(w.active("Canvas/FailedUI"));
+  EXPECT_EQ(w.store.GetInt("HintCount", -1), 2);
+}
+
+// Stage 1 moves the flower from (380, 210) to (250, 80), in picture pixels from the centre.
+TEST(StageGame, AMovedPropIsFoundAtItsOldOrNewPlaceButNotBetween) {
+  StageWorld w;
+  game::GameController* game = w.enter(1);
+  ASSERT_TRUE(game);
+  auto worldAt = [&](bool twin, eng::Vec2 px) {
+    eng::GameObject* pic = w.world.Find(twin ? "Stage/Image B" : "Stage/Image A");
+    const eng::Vec3 o = pic->position();
+    const float s = pic->lossyScale().x;
+    return eng::Vec2{o.x + px.x / 100 * s, o.y + px.y / 100 * s};
+  };
+  struct Case {
+    bool twin;
+    eng::Vec2 px;
+    bool finds;
+  } cases[] = {{false, {380, 210}, true}, {false, {250, 80}, true}, {true, {380, 210}, true},
+               {true, {250, 80}, true},   {false, {315, 145}, false}, {true, {315, 145}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.twin ? "B" : "A") + " at " + std::to_string(c.px.x) + " " + std::to_string(c.px.y));
+    game->Replay();
+    w.frames(1);
+    w.ray()->PressAt(worldAt(c.twin, c.px));
+    w.frames(1);
+    EXPECT_EQ(game->Point(false, 4)->isComplete, c.finds);
+  }
+}
+
+TEST(StageGame, ThePausePanelHidesThePictures) {
+  StageWorld w;
+  ASSERT_TRUE(w.enter(1));
+  w.press(2);
+  ASSERT_TRUE(w.click("Canvas/SafeArea/TopBar/PauseButton"));
+  EXPECT_FALSE(w.active("Stage/Image A"));
+  EXPECT_FALSE(w.active("Stage/Image B"));
+  ASSERT_TRUE(w.click("Canvas/PausePanel/Panel/Resume"));
+  EXPECT_TRUE(w.active("Stage/Image A"));
+  EXPECT_TRUE(w.active("Stage/Image B/Point (2)/correct"));
 }

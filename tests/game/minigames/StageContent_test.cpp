@@ -22,12 +22,11 @@ struct Box {
   int x0, y0, x1, y1;  // screen pixels, lower-left origin, inclusive
 };
 
-Box screenBox(eng::Camera& cam, const game::Changeable& point) {
-  const eng::GameObject* go = point.gameObject();
-  const eng::Vec3 c = go->position(), s = go->lossyScale();
-  const eng::Vec2 size = point.area()->size;
-  const eng::Vec2 lo = cam.WorldToScreenPoint({c.x - size.x * s.x / 2, c.y - size.y * s.y / 2, 0}, 540, 960);
-  const eng::Vec2 hi = cam.WorldToScreenPoint({c.x + size.x * s.x / 2, c.y + size.y * s.y / 2, 0}, 540, 960);
+Box screenBox(eng::Camera& cam, const eng::BoxCollider2D& box) {
+  const eng::Vec2 c = box.worldCenter();
+  const eng::Vec3 s = box.gameObject()->lossyScale();
+  const eng::Vec2 lo = cam.WorldToScreenPoint({c.x - box.size.x * s.x / 2, c.y - box.size.y * s.y / 2, 0}, 540, 960);
+  const eng::Vec2 hi = cam.WorldToScreenPoint({c.x + box.size.x * s.x / 2, c.y + box.size.y * s.y / 2, 0}, 540, 960);
   return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x), static_cast<int>(hi.y)};
 }
 
@@ -95,8 +94,8 @@ TEST(StageContent, EveryMiniGameItemIsTheRewardOfTheStageItsPriceNames) {
   for (const auto& s : book.stages) EXPECT_FALSE(s.rewards.empty()) << "stage " << s.stage << " gives nothing";
 }
 
-// Drawn as the player sees them: inside every touch area the two pictures differ, and no touch
-// area hides most of another one.
+// Drawn as the player sees them: inside every touch area of either picture the two pictures
+// differ at that place, and no touch area hides most of another one.
 TEST(StageContent, EveryTouchAreaLiesOverAVisibleDifferenceInBothPictures) {
   test_support::StageWorld w;
   const game::StageBook book = shipped();
@@ -111,29 +110,37 @@ TEST(StageContent, EveryTouchAreaLiesOverAVisibleDifferenceInBothPictures) {
     auto img = rt.ReadPixels({0, 0, 540, 960});
     ASSERT_TRUE(img);
     auto at = [&](int x, int y) { return uitest::pixel(*img, x, 959 - y); };  // rows come out top first
-    std::vector<Box> boxes;
+    // Where picture B lies from picture A, in screen pixels.
+    const eng::Vec2 originA = cam->WorldToScreenPoint(w.world.Find("Stage/Image A")->position(), 540, 960);
+    const eng::Vec2 originB = cam->WorldToScreenPoint(w.world.Find("Stage/Image B")->position(), 540, 960);
+    std::vector<std::vector<Box>> boxes;  // picture A's areas, per point
     for (int p = 1; p <= game->MaxPoint; ++p) {
-      const game::Changeable* a = game->Point(false, p);
-      const game::Changeable* b = game->Point(true, p);
-      ASSERT_TRUE(a && b && a->area() && b->area());
-      const Box ba = screenBox(*cam, *a), bb = screenBox(*cam, *b);
-      const int dx = bb.x0 - ba.x0, dy = bb.y0 - ba.y0;
-      int differing = 0;
-      for (int y = std::max(0, ba.y0); y <= std::min(959, ba.y1); ++y)
-        for (int x = std::max(0, ba.x0); x <= std::min(539, ba.x1); ++x)
-          if (y + dy >= 0 && y + dy < 960 && x + dx >= 0 && x + dx < 540 && channelGap(at(x, y), at(x + dx, y + dy)) > 40) ++differing;
-      // About a fingertip of changed pixels at this size.
-      EXPECT_GE(differing, 60) << "point " << p << " covers only " << differing << " changed pixels";
-      boxes.push_back(ba);
+      boxes.emplace_back();
+      for (bool twin : {false, true}) {
+        const game::Changeable* c = game->Point(twin, p);
+        ASSERT_TRUE(c && c->area());
+        const int sign = twin ? -1 : 1;
+        const int dx = sign * static_cast<int>(originB.x - originA.x), dy = sign * static_cast<int>(originB.y - originA.y);
+        for (const eng::BoxCollider2D* area : c->areas()) {
+          const Box ba = screenBox(*cam, *area);
+          int differing = 0;
+          for (int y = std::max(0, ba.y0); y <= std::min(959, ba.y1); ++y)
+            for (int x = std::max(0, ba.x0); x <= std::min(539, ba.x1); ++x)
+              if (y + dy >= 0 && y + dy < 960 && x + dx >= 0 && x + dx < 540 && channelGap(at(x, y), at(x + dx, y + dy)) > 40) ++differing;
+          // About a fingertip of changed pixels at this size.
+          EXPECT_GE(differing, 60) << "point " << p << (twin ? " B" : " A") << " covers only " << differing << " changed pixels";
+          if (!twin) boxes.back().push_back(ba);
+        }
+      }
     }
     for (size_t i = 0; i < boxes.size(); ++i)
-      for (size_t j = i + 1; j < boxes.size(); ++j) {
-        const Box& a = boxes[i];
-        const Box& b = boxes[j];
-        const int ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-        if (ox <= 0 || oy <= 0) continue;
-        const int smaller = std::min((a.x1 - a.x0) * (a.y1 - a.y0), (b.x1 - b.x0) * (b.y1 - b.y0));
-        EXPECT_LE(ox * oy, smaller / 2) << "points " << i + 1 << " and " << j + 1 << " overlap";
-      }
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        for (const Box& a : boxes[i])
+          for (const Box& b : boxes[j]) {
+            const int ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (ox <= 0 || oy <= 0) continue;
+            const int smaller = std::min((a.x1 - a.x0) * (a.y1 - a.y0), (b.x1 - b.x0) * (b.y1 - b.y0));
+            EXPECT_LE(ox * oy, smaller / 2) << "points " << i + 1 << " and " << j + 1 << " overlap";
+          }
   }
 }
