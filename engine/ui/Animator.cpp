@@ -135,7 +135,7 @@ std::shared_ptr<const AnimClip> LoadClip(const std::string& name) {
     log::error("animator", "not a clip name: '", name, "'");
   } else {
     try {
-      auto c = std::make_shared<AnimClip>(parseClip(ReadJsonFile((w.contentDir / "anims" / (name + ".json")).string(), label), label));
+      auto c = std::make_shared<AnimClip>(parseClip(ReadJsonFile(ContentFile(w, label), label), label));
       c->name = name;
       clip = c;
     } catch (const SceneError& e) {
@@ -161,7 +161,7 @@ bool Animator::resolve() {
   if (!controller.empty()) {
     std::string label = "anims/" + controller + ".json";
     try {
-      Json doc = ReadJsonFile((world().contentDir / "anims" / (controller + ".json")).string(), label);
+      Json doc = ReadJsonFile(ContentFile(world(), label), label);
       const Json& st = doc.value("states", Json::object());
       if (!st.is_object()) throw SceneError(label + ": \"states\" maps state names to clip names");
       for (auto& [name, clip] : st.items()) {

@@ -120,9 +120,10 @@ void TOKGameController::ScreenUpdate() {
   layoutCards();
   if (rules.isGameOver) return;
 
-  const bool out = rules.Tick(dt);
+  // The screen's first frame was timed before its start stopped the clock: only a started game ticks.
+  const bool out = isStarted && rules.Tick(dt);
   if (!timerIcon) return;  // without the clock on screen the game never runs out
-  if (timerBar) timerBar->fillAmount = rules.time > 0 ? std::clamp(rules.timeLeft / rules.time, 0.0f, 1.0f) : 0;
+  if (timerBar) timerBar->fillAmount = rules.time > 0 ? std::clamp(static_cast<float>(rules.timeLeft / rules.time), 0.0f, 1.0f) : 0;
   SetText(timerText, std::to_string(std::max(0, TwoOfAKind::ClockSeconds(rules.timeLeft))));
   if (out) {
     StartCoroutine(EndGame(false, 0.5f));
@@ -328,8 +329,9 @@ void TOKGameController::StartGame() {
 }
 
 void TOKGameController::Pause(bool showMenu) {
-  // A cleared round or the end is on its way: the round's pay cannot be held back or left behind.
-  if (isPaused || !isStarted || rules.isGameOver || roundEnding_) return;
+  // A cleared round making way for the next one waits on game time, so it waits for the pause
+  // too; once the game has ended nothing is held back.
+  if (isPaused || !isStarted || rules.isGameOver) return;
   isPaused = true;
   eng::Time::setTimeScale(0);
   if (showMenu) Show(pauseCanvas, true);
@@ -343,7 +345,7 @@ void TOKGameController::Unpause() {
 }
 
 void TOKGameController::Back() {
-  if (roundEnding_ || (rules.isGameOver && !isShowingResult)) return;  // a round's or the game's end is a moment away
+  if (rules.isGameOver && !isShowingResult) return;  // the result of the game is a moment away
   if (SoundManager* sound = SoundManager::instance()) sound->PlayMainBGM(0);
   clock_.Restore();
   Navigation::Go(mainMenuLevelName);
@@ -351,7 +353,7 @@ void TOKGameController::Back() {
 
 // The clock stands still while the player is asked.
 void TOKGameController::OpenQuitPopup() {
-  if (isOpenPopup || rules.isGameOver || roundEnding_) return;
+  if (isOpenPopup || rules.isGameOver) return;
   Pause(false);
   OpenPopup(PopupQuit.get());
 }

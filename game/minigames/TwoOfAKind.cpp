@@ -50,7 +50,9 @@ float TwoOfAKind::TimeBonus(int level) {
   return 60;
 }
 
-int TwoOfAKind::ClockSeconds(float t) { return static_cast<int>(std::nearbyint(t)); }
+// Frame times are not exact in binary (1/60 s is not), so a clock at 3.5 s holds 3.4999971:
+// it is read to the millisecond before the half is rounded.
+int TwoOfAKind::ClockSeconds(double t) { return static_cast<int>(std::nearbyint(std::round(t * 1000) / 1000)); }
 
 int TwoOfAKind::RewardCoins(float score) {
   const long long s = static_cast<long long>(score);

@@ -19,7 +19,7 @@ class TwoOfAKind {
   int currentPair = 0;  // pairs created so far in the game
   int pairsLeft = 0;    // pairs of this round not yet found
   float score = 0;
-  float timeLeft = 60;
+  double timeLeft = 60;  // a double: a float sum of a minute of frame times is a millisecond off
   bool isGameOver = false;
 
   static constexpr int kWinningPairs = 12;
@@ -39,8 +39,8 @@ class TwoOfAKind {
 
   // Seconds added for clearing `level`.
   static float TimeBonus(int level);
-  // The clock's text: whole seconds, halves to the even neighbour (2.5 shows 2).
-  static int ClockSeconds(float timeLeft);
+  // The clock's text: whole seconds, halves to the even neighbour (2.5 shows 2, 3.5 shows 4).
+  static int ClockSeconds(double timeLeft);
   // Coins for a score (truncated to an integer first).
   static int RewardCoins(float score);
 };

@@ -1,6 +1,7 @@
 #include "game/minigames/WorkPlay.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Time.hpp"
@@ -10,7 +11,12 @@
 
 namespace game::minigames {
 
-float ReadHighScore(const std::string& scene) { return eng::Prefs::GetFloat(scene + "_HighScore", 0); }
+// A best that is no number (a damaged or hand-edited store) would show as "nan" and never be
+// beaten: it reads as no best at all.
+float ReadHighScore(const std::string& scene) {
+  const float best = eng::Prefs::GetFloat(scene + "_HighScore", 0);
+  return std::isfinite(best) ? best : 0;
+}
 
 float KeepHighScore(const std::string& scene, float score, float best) {
   if (!(score > best)) return best;

@@ -12,6 +12,7 @@ namespace game::minigames {
 inline constexpr int kBakeryJob = 1;
 inline constexpr int kModelJob = 2;
 
+// The best score kept for the scene; one that is no number reads as 0.
 float ReadHighScore(const std::string& scene);
 // Stores `score` as the best when it beats `best` (an equal score writes nothing); the best after.
 float KeepHighScore(const std::string& scene, float score, float best);

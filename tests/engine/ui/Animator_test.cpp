@@ -92,3 +92,18 @@ TEST(Animator, UnknownStatesAndBrokenClipsAreReported) {
   EXPECT_TRUE(log.contains("anims/nothing.json: cannot read"));
   EXPECT_FALSE(anim->isPlaying());
 }
+
+// A content folder that brings only some of the game's files plays the program's own animations.
+TEST(Animator, ControllersAndClipsTheContentFolderLacksComeFromTheProgramsOwn) {
+  uitest::UiWorld u;  // its content folder has scenes and no anims/
+  u.scene("S", R"({"objects": [{"name": "Card", "components": [{"type": "Animator", "controller": "CardGameCard"}],
+      "children": [{"name": "CardFront", "children": [{"name": "CardBack"}]}]}]})");
+  ASSERT_TRUE(u.load("S"));
+  auto* anim = u.find("Card")->GetComponent<Animator>();
+  uitest::LogCapture log;
+  ASSERT_TRUE(anim->HasState("Select")) << log.last();
+  anim->Play("Select");
+  EXPECT_TRUE(anim->isPlaying()) << log.last();
+  u.frames(15);
+  EXPECT_FALSE(u.find("Card/CardFront/CardBack")->activeSelf()) << "the card turned face up";
+}

@@ -25,21 +25,22 @@ struct Cards : test_support::HubWorld {
     return go ? go->GetComponent<eng::ui::Button>() : nullptr;
   }
   bool faceUp(const std::string& name) { return !active(kGrid + "/Card" + name + "/CardFront/CardBack"); }
-  // Both cards of every pair of the round, one try after another.
-  void clearRound() {
+  // Both cards of every pair of the round, one try after another: the round is then being
+  // cleared away for the next one.
+  void findPairs() {
     const int pairs = static_cast<int>(game->cards().size() / 2);
     for (int k = 0; k < pairs; ++k) {
       ASSERT_TRUE(click(kGrid + "/Card" + std::to_string(k) + "A"));
       ASSERT_TRUE(click(kGrid + "/Card" + std::to_string(k) + "B"));
       seconds(0.75);
     }
-    // The round is being cleared away: the back button and the pause wait for it.
-    ASSERT_TRUE(click("Canvas/SafeArea/TopBar/BackButton"));
-    ASSERT_TRUE(click("Canvas/SafeArea/TopBar/PauseButton"));
-    EXPECT_FALSE(active("Canvas/PauseCanvas"));
+  }
+  void clearRound() {
+    findPairs();
     seconds(1.1);
     ASSERT_EQ(scene(), "MatchingGame");
   }
+  std::string round() { return text("Canvas/SafeArea/TopBar/Ribbon/LevelText"); }
 };
 
 }  // namespace
@@ -69,6 +70,42 @@ TEST(CardGameScreen, FiveRoundsClearedWinAndPay) {
   c.back();
   EXPECT_EQ(c.scene(), "Work 1");
   EXPECT_EQ(c.store.GetInt("CoinAmount"), 1600);
+}
+
+// While a cleared round makes way for the next, the pause button, the back key and the back
+// button act as they do in the round: the pause and the question hold the next round back.
+TEST(CardGameScreen, BetweenRoundsThePauseAndTheBackKeyAct) {
+  enum class Press { PauseButton, BackKey, BackButton };
+  for (Press press : {Press::PauseButton, Press::BackKey, Press::BackButton}) {
+    SCOPED_TRACE(static_cast<int>(press));
+    Cards c;
+    c.enter();
+    c.start();
+    c.findPairs();
+    ASSERT_EQ(c.round(), "ROUND 1");
+    if (press == Press::BackButton) {
+      ASSERT_TRUE(c.click("Canvas/SafeArea/TopBar/BackButton"));
+      c.frames(1);
+      EXPECT_EQ(c.scene(), "Work 1");
+      continue;
+    }
+    if (press == Press::PauseButton) {
+      ASSERT_TRUE(c.click("Canvas/SafeArea/TopBar/PauseButton"));
+      EXPECT_TRUE(c.active("Canvas/PauseCanvas"));
+    } else {
+      c.back();
+      EXPECT_TRUE(c.active("Canvas/PopupQuit"));
+    }
+    const auto left = c.game->rules.timeLeft;
+    c.seconds(3);
+    EXPECT_EQ(c.game->rules.timeLeft, left);
+    EXPECT_EQ(c.round(), "ROUND 1") << "the next round waits";
+    if (press == Press::PauseButton) ASSERT_TRUE(c.click("Canvas/PauseCanvas/Panel/Resume"));
+    else c.back();
+    c.seconds(1.1);
+    EXPECT_EQ(c.round(), "ROUND 2");
+    EXPECT_EQ(c.game->cards().size(), 12u);
+  }
 }
 
 TEST(CardGameScreen, TheClockRunningOutEndsTheGameAndAPlayOfTheDayAddsUp) {
@@ -139,7 +176,7 @@ TEST(CardGameScreen, ThePauseStopsTheClockAndLeavingRestoresIt) {
         c.back();
         ASSERT_TRUE(c.active("Canvas/PopupQuit"));
       }
-      const float left = c.game->rules.timeLeft;
+      const double left = c.game->rules.timeLeft;
       c.seconds(5);
       EXPECT_EQ(c.game->rules.timeLeft, left);
       if (way == Way::PauseLeave) {
