@@ -1,6 +1,7 @@
 #include "engine/ui/Text.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -11,6 +12,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.baseField<Graphic>("color", &Graphic::color);
   t.baseField<Graphic>("raycastTarget", &Graphic::raycastTarget);
   t.field("text", &Text::text);
+  t.field("key", &Text::key);
   t.field("fontSize", &Text::fontSize);
   t.field("alignment", &Text::alignment);
   t.field("horizontalOverflow", &Text::horizontalOverflow);
@@ -41,7 +43,16 @@ TextRequest Text::request(float canvasScale, Vec2 size) const {
   return r;
 }
 
+void Text::applyKey() {
+  if (key.empty()) return;
+  const std::string& lang = TextSystem::of(gameObject()->world()).lang();
+  if (keyLang_ == lang) return;
+  keyLang_ = lang;
+  if (std::optional<std::string> found = TextSystem::translate(lang, key)) text = std::move(*found);
+}
+
 void Text::record(const GraphicContext& ctx) {
+  applyKey();
   if (text.empty()) {
     rendered_.reset();
     return;

@@ -23,6 +23,10 @@ enum class FontStyle { Normal = 0, Bold = 1 };
 class Text : public Graphic {
  public:
   std::string text;
+  // A key of the game's text tables ("jobs.timedTab"): the text is the table's, in the language
+  // the texts are drawn in, set when the object wakes and again whenever that language changes.
+  // Code may set `text` meanwhile (a count, a message); a change of language sets it back.
+  std::string key;
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -34,6 +38,7 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
 
   static void Describe(TypeBuilder<Text>& t);
+  void Awake() override { applyKey(); }
 
   void record(const GraphicContext& ctx) override;
   // What the last drawing produced (null before the first draw).
@@ -42,9 +47,11 @@ class Text : public Graphic {
   TextRequest request(float canvasScale, Vec2 rectSize) const;
 
  private:
+  void applyKey();
   std::shared_ptr<RenderedText> rendered_;
   TextRequest last_;
   std::string lastLang_;
+  std::string keyLang_;  // the language `key` was last looked up in
 };
 
 class Shadow : public Component {

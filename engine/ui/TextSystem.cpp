@@ -109,6 +109,20 @@ std::string TextSystem::language() {
   return w ? of(*w).lang() : "en";
 }
 
+namespace {
+TextSystem::Translator& translatorSlot() {
+  static TextSystem::Translator t;
+  return t;
+}
+}  // namespace
+
+void TextSystem::setTranslator(Translator translator) { translatorSlot() = std::move(translator); }
+
+std::optional<std::string> TextSystem::translate(const std::string& lang, const std::string& key) {
+  const Translator& t = translatorSlot();
+  return t ? t(lang, key) : std::nullopt;
+}
+
 void TextSystem::setLang(const std::string& code) {
   lang_ = code;
   stack_ = stack(code);

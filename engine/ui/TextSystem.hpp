@@ -9,6 +9,8 @@
 // The game sets the language: TextSystem::setLanguage("kr").
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <set>
 #include <memory>
@@ -65,6 +67,12 @@ class TextSystem {
   static TextSystem& of(World& world);
   static void setLanguage(const std::string& code);  // on the current world
   static std::string language();
+
+  // Where keyed texts find their words (the game's text tables): the text of `key` in `lang`,
+  // or nothing. One for the process, set by the game; none leaves keyed texts as authored.
+  using Translator = std::function<std::optional<std::string>(const std::string& lang, const std::string& key)>;
+  static void setTranslator(Translator translator);
+  static std::optional<std::string> translate(const std::string& lang, const std::string& key);
 
   // Null frees every font and cached text (before the renderer goes away).
   void setRenderer(Renderer* r);

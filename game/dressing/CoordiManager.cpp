@@ -15,10 +15,10 @@
 #include "game/dressing/ItemListMng.hpp"
 #include "game/dressing/LookModel.hpp"
 #include "game/dressing/RoomCamera.hpp"
-#include "game/dressing/internal/CoordiTexts.hpp"
 #include "game/foundation/BeforeScene.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/wardrobe/Item2.hpp"
@@ -631,34 +631,32 @@ void CoordiManager::refreshBalances() {
 // ---------------------------------------------------------------- language
 
 void CoordiManager::setLanguage() {
-  std::initializer_list<std::string_view> known{"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"};
-  const coordi::Texts& t = coordi::TextsFor(ApplyLanguage(playLang, known));
-  auto set = [](eng::Ref<eng::ui::Text>& field, const char* text) {
-    if (field && text) field->text = text;
+  const std::string code = ApplyLanguage(playLang);
+  auto set = [&](eng::Ref<eng::ui::Text>& field, const char* name) {
+    if (field) field->text = Tr(code, std::string("coordi.") + name);
   };
-  set(txtCloseTitle, t.closeTitle);
-  set(txtCloseContent, t.closeContent);
-  set(txtCloseOK, t.closeOK);
-  set(txtCloseCancel, t.closeCancel);
-  set(txtResetTitle, t.resetTitle);
-  set(txtResetContent, t.resetContent);
-  set(txtResetOK, t.resetOK);
-  set(txtResetCancel, t.resetCancel);
-  set(txtSaveTitle, t.saveTitle);
-  set(txtSaveContent, t.saveContent);
-  set(txtSaveOK, t.saveOK);
-  set(txtPermissionTitle, t.permissionTitle);
-  set(txtPermissionContent, t.permissionContent);
-  set(txtPermissionOK, t.permissionOK);
-  set(txtAlertTitle, t.alertTitle);
-  set(txtColorUnlockContent, t.colorUnlockContent);
-  set(txtAlertOK, t.alertOK);
-  if (txtSaveTitle) savedTitle = txtSaveTitle->text;
-  if (t.saveFailedTitle) saveFailedTitle = t.saveFailedTitle;
-  if (t.notEnoughCoin) notEnoughCoin = t.notEnoughCoin;
-  if (t.notEnoughTicket) notEnoughTicket = t.notEnoughTicket;
+  set(txtCloseTitle, "closeTitle");
+  set(txtCloseContent, "closeContent");
+  set(txtCloseOK, "closeOK");
+  set(txtCloseCancel, "closeCancel");
+  set(txtResetTitle, "resetTitle");
+  set(txtResetContent, "resetContent");
+  set(txtResetOK, "resetOK");
+  set(txtResetCancel, "resetCancel");
+  set(txtSaveTitle, "saveTitle");
+  set(txtSaveContent, "saveContent");
+  set(txtSaveOK, "saveOK");
+  set(txtPermissionTitle, "permissionTitle");
+  set(txtPermissionContent, "permissionContent");
+  set(txtPermissionOK, "permissionOK");
+  set(txtAlertTitle, "alertTitle");
+  set(txtColorUnlockContent, "colorUnlockContent");
+  set(txtAlertOK, "alertOK");
+  savedTitle = Tr(code, "coordi.saveTitle");
+  saveFailedTitle = Tr(code, "coordi.saveFailedTitle");
+  notEnoughCoin = Tr(code, "coordi.notEnoughCoin");
+  notEnoughTicket = Tr(code, "coordi.notEnoughTicket");
 }
-
 
 // ---------------------------------------------------------------- helpers
 

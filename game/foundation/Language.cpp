@@ -47,6 +47,10 @@ std::string ApplyLanguage(std::string& playLang, std::initializer_list<std::stri
   return playLang;
 }
 
+std::string ApplyLanguage(std::string& playLang) {
+  return ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
+}
+
 std::string CanonicalLanguage(std::string_view code) {
   if (code == "zh") return "cn";
   for (std::string_view k : kLanguageCodes)

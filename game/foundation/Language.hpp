@@ -28,6 +28,8 @@ std::string ChooseLanguage(DeviceMapping mapping = DeviceMapping::KoreanJapanese
 // texts the screen shows (one of `known`, or "en"), and sets playLang to it ("cn" for "zh";
 // "en" when nothing matched). The stored code is never replaced by the fallback.
 std::string ApplyLanguage(std::string& playLang, std::initializer_list<std::string_view> known);
+// The same for a screen that speaks every language the game knows.
+std::string ApplyLanguage(std::string& playLang);
 
 // The font stack's language for a code ("zh" as "cn", unknown codes as "en").
 std::string CanonicalLanguage(std::string_view code);
