@@ -339,42 +339,58 @@ TextSystem::Measured TextSystem::layout(const TextRequest& r, int px) {
     while (!s.empty() && isSpace(s.back())) s.pop_back();
     return s;
   };
+  // Greedy lines of one paragraph at a width.
+  auto wrapAt = [&](const std::u32string& para, float width) {
+    std::vector<std::u32string> lines;
+    const std::vector<bool>& breaks = breaksOf(para);
+    std::vector<std::u32string> pieces{{}};  // pieces that end at a break opportunity
+    for (size_t i = 0; i < para.size(); ++i) {
+      pieces.back() += para[i];
+      if (i + 1 < para.size() && breaks[i]) pieces.emplace_back();
+    }
+    // A piece wider than the line: cut it between characters.
+    auto cutLong = [&](std::u32string& line) {
+      while (measureLine(trimmed(line), px, r.bold) > width && line.size() > 1) {
+        size_t cut = line.size() - 1;
+        while (cut > 1 && (measureLine(trimmed(line.substr(0, cut)), px, r.bold) > width || isCombining(line[cut]))) --cut;
+        lines.push_back(trimmed(line.substr(0, cut)));
+        line = line.substr(cut);
+      }
+    };
+    std::u32string line;
+    for (auto& piece : pieces) {
+      std::u32string candidate = line + piece;
+      if (line.empty() || measureLine(trimmed(candidate), px, r.bold) <= width) {
+        line = candidate;
+        cutLong(line);
+        continue;
+      }
+      lines.push_back(trimmed(line));
+      line = piece;
+      cutLong(line);
+    }
+    lines.push_back(trimmed(line));
+    return lines;
+  };
+  // Japanese and Chinese leave no one or two characters alone on a last line: the lines are
+  // balanced instead (the narrowest width that keeps their number).
+  const bool balance = lang_ == "jp" || lang_ == "cn" || lang_ == "tw";
   for (auto& para : paragraphs) {
     if (!r.wrap || maxW <= 0 || para.empty()) {
       m.lines.push_back(para);
       continue;
     }
-    // Pieces that end at a break opportunity.
-    const std::vector<bool>& breaks = breaksOf(para);
-    std::vector<std::u32string> pieces{{}};
-    for (size_t i = 0; i < para.size(); ++i) {
-      pieces.back() += para[i];
-      if (i + 1 < para.size() && breaks[i]) pieces.emplace_back();
-    }
-    std::u32string line;
-    for (auto& piece : pieces) {
-      std::u32string candidate = line + piece;
-      if (line.empty() || measureLine(trimmed(candidate), px, r.bold) <= maxW) {
-        line = candidate;
-        // A single piece wider than the line: cut it between characters.
-        while (measureLine(trimmed(line), px, r.bold) > maxW && line.size() > 1) {
-          size_t cut = line.size() - 1;
-          while (cut > 1 && (measureLine(trimmed(line.substr(0, cut)), px, r.bold) > maxW || isCombining(line[cut]))) --cut;
-          m.lines.push_back(trimmed(line.substr(0, cut)));
-          line = line.substr(cut);
-        }
-        continue;
+    std::vector<std::u32string> lines = wrapAt(para, maxW);
+    if (balance && lines.size() > 1 && lines.back().size() <= 2) {
+      float lo = maxW / 2, hi = maxW;
+      for (int step = 0; step < 12 && hi - lo > 1; ++step) {
+        const float mid = (lo + hi) / 2;
+        if (wrapAt(para, mid).size() == lines.size()) hi = mid;
+        else lo = mid;
       }
-      m.lines.push_back(trimmed(line));
-      line = piece;
-      while (measureLine(trimmed(line), px, r.bold) > maxW && line.size() > 1) {
-        size_t cut = line.size() - 1;
-        while (cut > 1 && (measureLine(trimmed(line.substr(0, cut)), px, r.bold) > maxW || isCombining(line[cut]))) --cut;
-        m.lines.push_back(trimmed(line.substr(0, cut)));
-        line = line.substr(cut);
-      }
+      lines = wrapAt(para, hi);
     }
-    m.lines.push_back(trimmed(line));
+    m.lines.insert(m.lines.end(), lines.begin(), lines.end());
   }
   int full = fm.ascent + fm.descent;
   if (r.truncate && r.boxHeight > 0 && m.lines.size() > 1) {

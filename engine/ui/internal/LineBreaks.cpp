@@ -10,6 +10,11 @@ namespace eng::ui {
 namespace {
 
 bool isThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+bool isHangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0; }
 
 // Closing punctuation and small kana never start a line; opening punctuation never ends one.
 bool noBreakBefore(char32_t c) {
@@ -67,6 +72,11 @@ std::vector<bool> LineBreakOpportunities(const std::u32string& text, const std::
     }
     start = end;
   }
+
+  // Korean keeps its words whole: a line ends only where a space does, never between the
+  // syllables of one word (a word wider than the line is still cut by the layout).
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (!isSpace(text[i]) && !isSpace(text[i + 1]) && (isHangul(text[i]) || isHangul(text[i + 1]))) out[i] = false;
 
   for (size_t i = 0; i + 1 < n; ++i)
     if (noBreakBefore(text[i + 1]) || noBreakAfter(text[i])) out[i] = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Where a line of text may end: the Unicode line-breaking rules (libunibreak), with Thai, which
 // writes no spaces between words, broken only between its words (libthai's dictionary), and
-// closing marks of Japanese and Chinese kept on the line before them.
+// closing marks of Japanese and Chinese kept on the line before them, and Korean broken only
+// between its words (at spaces), never inside one.
 #include <string>
 #include <vector>
 

@@ -127,7 +127,7 @@ TEST(TextSystem, LinesBreakAtSpacesAndNewlinesTruncateAndFit) {
   EXPECT_EQ(cut.lines.size(), 1u);
   tall.truncate = false;
   EXPECT_GT(ts.measure(tall).lines.size(), 2u);
-  // A word longer than the line is cut between letters; Korean and Chinese break between syllables.
+  // A word longer than the line is cut between letters, a Korean one too.
   EXPECT_GT(ts.measure(box("Supercalifragilistic", 100, 2000)).lines.size(), 1u);
   ts.setLang("kr");
   auto kr = ts.measure(box("사진앨범에저장되었습니다", 200, 2000));
@@ -143,6 +143,29 @@ TEST(TextSystem, LinesBreakAtSpacesAndNewlinesTruncateAndFit) {
   EXPECT_LT(fitted.pixelSize, 40);
   EXPECT_GE(fitted.pixelSize, 10);
   EXPECT_LE(fitted.height, one.lineHeight * 1.2f + 0.5f);
+}
+
+// Japanese and Chinese leave no one or two characters alone on the last line: the lines are
+// balanced as long as their number stays; other languages keep the greedy lines.
+TEST(TextSystem, AShortLastLineOfJapaneseOrChineseIsBalanced) {
+  uitest::UiWorld u;
+  TextSystem& ts = TextSystem::of(u.world);
+  ts.setRenderer(u.graphics().renderer);
+  struct Case {
+    const char* lang;
+    const char* text;  // eleven characters, a break after each
+  } cases[] = {{"jp", "あいうえおかきくけこさ"}, {"cn", "你好世界你好世界你好世"}, {"tw", "確定要結束嗎確定要結束"}};
+  for (const Case& c : cases) {
+    ts.setLang(c.lang);
+    const float one = static_cast<float>(ts.measure(box(c.text, 4000, 400)).width) / 11;
+    auto lines = ts.measure(box(c.text, one * 10.5f, 400)).lines;
+    ASSERT_EQ(lines.size(), 2u) << c.lang;
+    EXPECT_GE(lines.back().size(), 5u) << c.lang << ": the last line holds " << lines.back().size();
+    EXPECT_GE(lines.front().size(), lines.back().size()) << c.lang;
+  }
+  ts.setLang("kr");  // Korean wraps at its spaces as they come
+  const auto kr = ts.measure(box("가 나 다 라 마 바 사 아 자 차 카", 4000, 400));
+  EXPECT_EQ(ts.measure(box("가 나 다 라 마 바 사 아 자 차 카", kr.width * 0.95f, 400)).lines.back().size(), 1u);
 }
 
 TEST(TextSystem, OneLineTitlesShrinkToTheirFloorThenWrapInsideTheBox) {

@@ -1,5 +1,5 @@
-// Where lines may break: Thai only between words, closing marks kept on their line, and the
-// ordinary rules for spaced scripts.
+// Where lines may break: Thai only between words, Korean only at spaces, closing marks kept on
+// their line, and the ordinary rules for spaced scripts.
 #include "engine/ui/internal/LineBreaks.hpp"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,10 @@ TEST(LineBreaks, FollowWordsInEveryScript) {
       {"jp", "はい。いいえ", "は|い。|い|い|え"},
       {"cn", "你好，世界！", "你|好，|世|界！"},
       {"jp", "「本」を", "「本」|を"},
+      // Korean between words only, in any screen's language.
+      {"kr", "코인을 얻으시겠습니까?", "코인을 |얻으시겠습니까?"},
+      {"en", "성공!", "성공!"},
+      {"kr", "광고 보기(1/3)", "광고 |보기(1/3)"},
   };
   for (const Case& c : cases) EXPECT_EQ(marked(c.text, c.lang), c.expected) << c.lang << " " << c.text;
 }
