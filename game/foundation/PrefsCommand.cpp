@@ -423,22 +423,27 @@ std::string ExportTargetProblem(const fs::path& target, const fs::path& storeFil
 // as JSON text.
 bool ExportDocument(const std::vector<eng::StoreEntry>& entries, std::string& text, std::string& problem) {
   nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+  // The store's keys are unique: each is appended in order, without the object's search for an
+  // existing key (linear per key, which made a big export quadratic).
+  auto& rows = static_cast<nlohmann::ordered_json::object_t::Container&>(keys.get_ref<nlohmann::ordered_json::object_t&>());
+  rows.reserve(entries.size());
+  auto put = [&rows](const std::string& key, nlohmann::ordered_json value) { rows.emplace_back(key, std::move(value)); };
   for (const eng::StoreEntry& e : entries) {
     if (!IsValidJsonText(e.key)) {
       problem = "key \"" + Escape(e.key) + "\" is not UTF-8 text";
       return false;
     }
     if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
-      keys[e.key] = {{"int", *n}};
+      put(e.key, {{"int", *n}});
     } else if (const float* f = std::get_if<float>(&e.value)) {
-      keys[e.key] = {{"float", FloatToJson(*f)}};
+      put(e.key, {{"float", FloatToJson(*f)}});
     } else {
       const std::string& v = std::get<std::string>(e.value);
       if (!IsValidJsonText(v)) {
         problem = "the text of \"" + Escape(e.key) + "\" is not UTF-8";
         return false;
       }
-      keys[e.key] = {{"text", v}};
+      put(e.key, {{"text", v}});
     }
   }
   nlohmann::ordered_json doc;
