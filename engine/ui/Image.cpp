@@ -80,7 +80,9 @@ void radial(DrawList& out, TextureId tex, int pageW, int pageH, const IntRect& s
 
 void Image::record(const GraphicContext& ctx) {
   Color tint = drawColor(ctx.alpha);
-  if (tint.a <= 0.002f || ctx.screen.w <= 0 || ctx.screen.h <= 0) return;
+  // An image this faint (a list's touch area, tinted FFFFFF01) moves no pixel by a whole level:
+  // it still takes touches, but nothing is drawn for it.
+  if (tint.a * 255.0f < 1.5f || ctx.screen.w <= 0 || ctx.screen.h <= 0) return;
   FRect dst = ctx.screen;
   TextureId tex = 0;
   IntRect src;
