@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "bench/RawSdl2Load.hpp"
+#include "bench/BesideRaw.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/dressing/Item.hpp"

@@ -1,10 +1,9 @@
 #pragma once
 // The synthetic frame load of bench/peers/load.md drawn with plain SDL2 calls, exactly as
 // bench/peers/sdl2_raw.cpp draws it, in a window of its own: benchmarks time it beside the
-// engine in the same run, so the figures are ratios that hold on a busy machine.
+// engine in the same run (BesideRaw.hpp), so the figures are ratios that hold on a busy machine.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +71,27 @@ class RawSdl2Load {
   }
   bool ok() const { return ren_ && labels_.size() == 100; }
 
+  // One frame's pixels, RGBA row by row from the top (the check that the engine draws the same).
+  std::vector<uint8_t> pixels() {
+    frame();
+    std::vector<uint8_t> out(static_cast<size_t>(kW) * kH * 4);
+    SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), kW * 4);
+    return out;
+  }
+  // The labels as the peer renders them (DejaVu Sans 24, white, blended): the engine's copy of
+  // the load draws these same pictures.
+  static std::vector<SDL_Surface*> LabelSurfaces() {
+    if (!TTF_WasInit()) TTF_Init();
+    std::vector<SDL_Surface*> out;
+    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24);
+    for (int k = 0; font && k < 100; ++k) {
+      std::string text = "Label " + std::to_string(k);
+      out.push_back(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    }
+    if (font) TTF_CloseFont(font);
+    return out;
+  }
+
   // One frame as the peer draws it, in milliseconds (clear to present).
   double frame() {
     auto t0 = std::chrono::steady_clock::now();
@@ -116,30 +136,6 @@ inline double median(std::vector<double> v) {
 inline RawSdl2Load& SharedRaw() {
   static RawSdl2Load raw;
   return raw;
-}
-
-// Each iteration times engineFrame(n) (a frame in milliseconds) and the plain SDL2 frame after
-// it; counters median_ms, raw_median_ms and ratio = median_ms / raw_median_ms. False (the
-// benchmark skipped) when the plain load cannot be drawn.
-template <class EngineFrame>
-bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame) {
-  RawSdl2Load& raw = SharedRaw();
-  if (!raw.ok()) {
-    state.SkipWithError("the plain SDL2 load could not be built");
-    return false;
-  }
-  for (int i = 0; i < 30; ++i) raw.frame();
-  std::vector<double> ms, rawMs;
-  int n = 0;
-  for (auto _ : state) {
-    ms.push_back(engineFrame(n++));
-    rawMs.push_back(raw.frame());
-  }
-  double m = median(ms), r = median(rawMs);
-  state.counters["median_ms"] = m;
-  state.counters["raw_median_ms"] = r;
-  state.counters["ratio"] = r > 0 ? m / r : 0;
-  return true;
 }
 
 }  // namespace bench_support
