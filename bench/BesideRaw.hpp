@@ -9,10 +9,10 @@
 namespace bench_support {
 
 // Each iteration times engineFrame(n) (a frame in milliseconds) and the plain SDL2 frame after
-// it; counters median_ms, raw_median_ms and ratio = median_ms / raw_median_ms. False (the
+// it, rawFrame(raw, n); counters median_ms, raw_median_ms and ratio = median_ms / raw_median_ms. False (the
 // benchmark skipped) when the plain load cannot be drawn.
-template <class EngineFrame>
-bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame) {
+template <class EngineFrame, class RawFrame>
+bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame, RawFrame rawFrame) {
   RawSdl2Load& raw = SharedRaw();
   if (!raw.ok()) {
     state.SkipWithError("the plain SDL2 load could not be built");
@@ -23,13 +23,19 @@ bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame) {
   int n = 0;
   for (auto _ : state) {
     ms.push_back(engineFrame(n++));
-    rawMs.push_back(raw.frame());
+    rawMs.push_back(rawFrame(raw, n - 1));
   }
   double m = median(ms), r = median(rawMs);
   state.counters["median_ms"] = m;
   state.counters["raw_median_ms"] = r;
   state.counters["ratio"] = r > 0 ? m / r : 0;
   return true;
+}
+
+// Beside the plain load drawn whole each frame.
+template <class EngineFrame>
+bool RunBesideRaw(benchmark::State& state, EngineFrame engineFrame) {
+  return RunBesideRaw(state, engineFrame, [](RawSdl2Load& raw, int) { return raw.frame(); });
 }
 
 }  // namespace bench_support

@@ -71,9 +71,11 @@ class RawSdl2Load {
   }
   bool ok() const { return ren_ && labels_.size() == 100; }
 
-  // One frame's pixels, RGBA row by row from the top (the check that the engine draws the same).
-  std::vector<uint8_t> pixels() {
-    frame();
+  // One frame's pixels, RGBA row by row from the top (the check that the engine draws the same),
+  // after a whole frame, or after rectangle 7 moved to `r7x` on the last one.
+  std::vector<uint8_t> pixels(int r7x = -1) {
+    if (r7x < 0) frame();
+    else frameMoved(r7x);
     std::vector<uint8_t> out(static_cast<size_t>(kW) * kH * 4);
     SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), kW * 4);
     return out;
@@ -95,30 +97,59 @@ class RawSdl2Load {
   // One frame as the peer draws it, in milliseconds (clear to present).
   double frame() {
     auto t0 = std::chrono::steady_clock::now();
-    SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-    SDL_RenderClear(ren_);
-    for (int r = 0; r < 15; ++r)
-      for (int c = 0; c < 9; ++c) {
-        SDL_Rect d{64 * c, 64 * r, 64, 64};
-        SDL_RenderCopy(ren_, tile_, nullptr, &d);
-      }
-    for (const Item& it : layers_) SDL_RenderCopy(ren_, it.tex, nullptr, &it.dst);
-    for (int j = 0; j < 200; ++j) {
-      SDL_SetRenderDrawColor(ren_, (j * 29) % 256, (j * 71) % 256, (j * 113) % 256, 255);
-      SDL_Rect d{(j * 37) % 500, (j * 53) % 920, 40, 40};
-      SDL_RenderFillRect(ren_, &d);
-    }
-    for (const Item& it : labels_) SDL_RenderCopy(ren_, it.tex, nullptr, &it.dst);
+    draw(nullptr);
+    SDL_RenderPresent(ren_);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+  // The hand-written way to show one rectangle moved: rectangle 7 goes to x = `r7x`, and only
+  // the pixels it left and the ones it covers now are drawn again (clipped, and only what
+  // reaches them), on a screen that keeps its pixels between frames.
+  double frameMoved(int r7x) {
+    auto t0 = std::chrono::steady_clock::now();
+    const SDL_Rect before{r7x_, kR7y, 40, 40}, after{r7x, kR7y, 40, 40};
+    SDL_Rect area;
+    SDL_UnionRect(&before, &after, &area);
+    r7x_ = r7x;
+    SDL_RenderSetClipRect(ren_, &area);
+    draw(&area);
+    SDL_RenderSetClipRect(ren_, nullptr);
     SDL_RenderPresent(ren_);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
 
  private:
+  static constexpr int kR7x = (7 * 37) % 500, kR7y = (7 * 53) % 920;
+
+  // The load's draws; with `area`, only those that reach it (the caller clips to it).
+  void draw(const SDL_Rect* area) {
+    auto reaches = [area](const SDL_Rect& r) { return !area || SDL_HasIntersection(area, &r); };
+    SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+    if (area) SDL_RenderFillRect(ren_, area);
+    else SDL_RenderClear(ren_);
+    for (int r = 0; r < 15; ++r)
+      for (int c = 0; c < 9; ++c) {
+        SDL_Rect d{64 * c, 64 * r, 64, 64};
+        if (reaches(d)) SDL_RenderCopy(ren_, tile_, nullptr, &d);
+      }
+    for (const Item& it : layers_)
+      if (reaches(it.dst)) SDL_RenderCopy(ren_, it.tex, nullptr, &it.dst);
+    for (int j = 0; j < 200; ++j) {
+      SDL_Rect d{j == 7 ? r7x_ : (j * 37) % 500, (j * 53) % 920, 40, 40};
+      if (!reaches(d)) continue;
+      SDL_SetRenderDrawColor(ren_, (j * 29) % 256, (j * 71) % 256, (j * 113) % 256, 255);
+      SDL_RenderFillRect(ren_, &d);
+    }
+    for (const Item& it : labels_)
+      if (reaches(it.dst)) SDL_RenderCopy(ren_, it.tex, nullptr, &it.dst);
+  }
+
   struct Item {
     SDL_Texture* tex;
     SDL_Rect dst;
   };
+  int r7x_ = kR7x;
   SDL_Window* win_ = nullptr;
   SDL_Renderer* ren_ = nullptr;
   SDL_Texture* tile_ = nullptr;

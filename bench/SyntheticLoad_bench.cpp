@@ -2,7 +2,8 @@
 // layers, 200 rectangles, 100 labels) built as an engine scene and drawn headless, each frame
 // timed beside the same load drawn with plain SDL2 calls in the same run:
 //   BM_SyntheticFullRedraw  every frame drawn whole (the screen was exposed)
-//   BM_SyntheticOneChanged  one rectangle moves each frame: only what changed is repainted
+//   BM_SyntheticOneChanged  one rectangle moves each frame: only what changed is repainted,
+//                           beside plain SDL2 repainting by hand only the rectangle it moved
 // Counters: median_ms (engine), raw_median_ms (plain SDL2), ratio = median_ms / raw_median_ms.
 #include <benchmark/benchmark.h>
 
@@ -32,25 +33,33 @@ using namespace eng;
 using bench_support::backend;
 using bench_support::codec;
 
-template <class Change>
-void sideBySide(benchmark::State& state, Change change) {
+template <class Change, class RawFrame>
+void sideBySide(benchmark::State& state, const char* yardstick, Change change, RawFrame rawFrame) {
   bench_support::SyntheticLoad load;
-  if (!bench_support::RunBesideRaw(state, [&](int n) {
-        change(load, n);
-        return load.frame();
-      }))
+  if (!bench_support::RunBesideRaw(
+          state,
+          [&](int n) {
+            change(load, n);
+            return load.frame();
+          },
+          rawFrame))
     return;
   state.counters["partial"] = static_cast<double>(Graphics::of(*load.world).framesPartial);
+  state.SetLabel(std::string("yardstick: ") + yardstick);
 }
 
+int r7x(int n) { return 259 + (n % 2) * 12; }
+
 void BM_SyntheticFullRedraw(benchmark::State& state) {
-  sideBySide(state, [](bench_support::SyntheticLoad& l, int) { Graphics::of(*l.world).forceRedraw = true; });
+  sideBySide(
+      state, "plain SDL2 drawing the load whole", [](bench_support::SyntheticLoad& l, int) { Graphics::of(*l.world).forceRedraw = true; },
+      [](bench_support::RawSdl2Load& raw, int) { return raw.frame(); });
 }
 void BM_SyntheticOneChanged(benchmark::State& state) {
-  sideBySide(state, [](bench_support::SyntheticLoad& l, int n) {
-    GameObject* r = l.world->Find("Canvas/R7");
-    r->rect.anchoredPosition.x = static_cast<float>(259 + (n % 2) * 12);
-  });
+  sideBySide(
+      state, "plain SDL2 repainting only the moved rectangle",
+      [](bench_support::SyntheticLoad& l, int n) { l.world->Find("Canvas/R7")->rect.anchoredPosition.x = static_cast<float>(r7x(n)); },
+      [](bench_support::RawSdl2Load& raw, int n) { return raw.frameMoved(r7x(n)); });
 }
 
 BENCHMARK(BM_SyntheticFullRedraw)->Unit(benchmark::kMillisecond)->Iterations(300);

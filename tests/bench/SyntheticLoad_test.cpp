@@ -7,14 +7,9 @@
 
 #include "bench/SyntheticLoadScene.hpp"
 
-TEST(SyntheticLoad, TheEngineAndPlainSdl2DrawTheSamePicture) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ASSERT_NE(bench_support::startedBackend(), nullptr);
-  bench_support::RawSdl2Load& raw = bench_support::SharedRaw();
-  ASSERT_TRUE(raw.ok()) << "the plain SDL2 load (DejaVu Sans from fonts-dejavu-core) could not be built";
-  bench_support::SyntheticLoad load;
-  const std::vector<uint8_t> engine = load.pixels(), plain = raw.pixels();
-  ASSERT_EQ(engine.size(), plain.size());
+namespace {
+void same(const std::vector<uint8_t>& engine, const std::vector<uint8_t>& plain, const char* what) {
+  ASSERT_EQ(engine.size(), plain.size()) << what;
   const int w = bench_support::RawSdl2Load::kW;
   size_t differing = 0, firstAt = 0;
   int worst = 0;
@@ -24,6 +19,23 @@ TEST(SyntheticLoad, TheEngineAndPlainSdl2DrawTheSamePicture) {
     if (d > 3 && differing++ == 0) firstAt = i / 4;
     worst = std::max(worst, d);
   }
-  EXPECT_EQ(differing, 0u) << differing << " pixels differ by more than 3/255 (the worst by " << worst << "), the first at ("
+  EXPECT_EQ(differing, 0u) << what << ": " << differing << " pixels differ by more than 3/255 (the worst by " << worst << "), the first at ("
                            << firstAt % w << ", " << firstAt / w << ")";
+}
+}  // namespace
+
+TEST(SyntheticLoad, TheEngineAndPlainSdl2DrawTheSamePicture) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_NE(bench_support::startedBackend(), nullptr);
+  bench_support::RawSdl2Load& raw = bench_support::SharedRaw();
+  ASSERT_TRUE(raw.ok()) << "the plain SDL2 load (DejaVu Sans from fonts-dejavu-core) could not be built";
+  bench_support::SyntheticLoad load;
+  // A whole frame, then the one-change frame of the benchmark: rectangle 7 moved 12 pixels.
+  const std::vector<uint8_t> engine = load.pixels(), plain = raw.pixels();
+  same(engine, plain, "a whole frame");
+  load.world->Find("Canvas/R7")->rect.anchoredPosition.x = 271;
+  load.frame();
+  auto moved = eng::ui::CaptureScreen(*load.world);
+  ASSERT_TRUE(moved);
+  same(moved->rgba, raw.pixels(271), "rectangle 7 moved");
 }
