@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "bench/BesideRaw.hpp"
+#include "bench/SdlReplay.hpp"
+#include "engine/backends/sdl2/SdlRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/dressing/Item.hpp"
@@ -17,6 +19,8 @@
 #include "game/wardrobe/ClothesDB.hpp"
 
 namespace {
+
+constexpr int kFrameIterations = 300;
 
 struct Room : bench::BenchGame {
   // `hold`: frames follow a window's rule (the last frame kept on screen while pictures decode)
@@ -110,26 +114,49 @@ void BM_WearTap(benchmark::State& state) {
     if (state.range(0) != 0) room.frame();
   }
 }
-// The room's frames beside the synthetic frame load drawn with plain SDL2 in the same run
-// (ratio = median_ms / raw_median_ms): 0 every frame drawn whole (the window was exposed);
-// 1 the item list scrolling a little each frame.
+// The room's frames beside plain SDL2 drawing the same pictures: the SDL calls of the very
+// frames timed, recorded in a pass before and replayed with nothing but SDL2 (ratio =
+// median_ms / raw_median_ms): 0 every frame drawn whole (the window was exposed); 1 the item
+// list scrolling a little each frame.
 void BM_CoordiFrame(benchmark::State& state) {
   Room room(true);
   game::CoordiManager* coordi = bench::headlessBackend() ? room.enter() : nullptr;
-  if (!coordi) {
+  eng::Graphics& g = eng::Graphics::of(room.world);
+  auto* sdl = dynamic_cast<eng::SdlRenderer*>(g.renderer);
+  if (!coordi || !sdl) {
     state.SkipWithError("the room could not be drawn");
     return;
   }
-  eng::Graphics& g = eng::Graphics::of(room.world);
   eng::GameObject* content = room.world.Find("UI/SafeArea/ScrollView/ScrollContent");
-  for (int i = 0; i < 30; ++i) room.frame();
-  bench_support::RunBesideRaw(state, [&](int n) {
+  auto step = [&](int n) {
     if (state.range(0) == 0) g.forceRedraw = true;
     else if (content) content->rect.anchoredPosition.y = static_cast<float>(200 + (n % 40) * 6);
-    return room.frame();
-  });
+  };
+  for (int i = 0; i < 30; ++i) room.frame();
+  bench_support::SdlReplay replay(g.screenWidth, g.screenHeight);
+  std::vector<eng::SdlCall> calls;
+  for (int n = 0; n < kFrameIterations; ++n) {
+    step(n);
+    calls.clear();
+    sdl->recordCalls(&calls);
+    room.frame();
+    sdl->recordCalls(nullptr);
+    replay.add(calls, sdl->sdl());
+  }
+  if (!replay.ok()) {
+    state.SkipWithError("the plain SDL2 replay has no window");
+    return;
+  }
+  bench_support::RunBesideRaw(
+      state,
+      [&](int n) {
+        step(n);
+        return room.frame();
+      },
+      [&](bench_support::RawSdl2Load&, int n) { return replay.play(static_cast<size_t>(n)); });
+  state.SetLabel("yardstick: plain SDL2 replaying the same frames' SDL calls");
 }
-BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_CoordiFrame)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrameIterations);
 
 BENCHMARK(BM_WearTap)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);

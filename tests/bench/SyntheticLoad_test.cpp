@@ -1,11 +1,15 @@
-// The frame benchmarks' yardstick draws the same picture as the engine: the synthetic load as
-// the engine draws it and as plain SDL2 draws it differ by no more than 3/255 in any channel of
-// any pixel, so the ratio of their frame times compares the same work.
+// The frame benchmarks' yardsticks draw the same pictures as the engine: the synthetic load as
+// the engine draws it and as plain SDL2 draws it (whole, and repainting one moved rectangle by
+// hand), and an engine frame's SDL calls replayed with plain SDL2, differ by no more than 3/255
+// in any channel of any pixel, so the ratio of their frame times compares the same work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "bench/SdlReplay.hpp"
 #include "bench/SyntheticLoadScene.hpp"
+#include "engine/backends/sdl2/SdlCalls.hpp"
+#include "engine/backends/sdl2/SdlRenderer.hpp"
 
 namespace {
 void same(const std::vector<uint8_t>& engine, const std::vector<uint8_t>& plain, const char* what) {
@@ -38,4 +42,26 @@ TEST(SyntheticLoad, TheEngineAndPlainSdl2DrawTheSamePicture) {
   auto moved = eng::ui::CaptureScreen(*load.world);
   ASSERT_TRUE(moved);
   same(moved->rgba, raw.pixels(271), "rectangle 7 moved");
+}
+
+TEST(SyntheticLoad, AFramesSdlCallsReplayedWithPlainSdl2DrawItsPicture) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_NE(bench_support::startedBackend(), nullptr);
+  bench_support::SyntheticLoad load;
+  eng::Graphics& g = eng::Graphics::of(*load.world);
+  auto* sdl = dynamic_cast<eng::SdlRenderer*>(g.renderer);
+  ASSERT_NE(sdl, nullptr);
+  bench_support::SdlReplay replay(bench_support::RawSdl2Load::kW, bench_support::RawSdl2Load::kH);
+  ASSERT_TRUE(replay.ok());
+  std::vector<eng::SdlCall> calls;
+  g.forceRedraw = true;
+  sdl->recordCalls(&calls);
+  load.frame();
+  sdl->recordCalls(nullptr);
+  ASSERT_FALSE(calls.empty());
+  replay.add(calls, sdl->sdl());
+  replay.play(0);
+  auto drawn = eng::ui::CaptureScreen(*load.world);
+  ASSERT_TRUE(drawn);
+  same(drawn->rgba, replay.pixels(), "the replayed frame");
 }

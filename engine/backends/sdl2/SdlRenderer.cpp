@@ -1,5 +1,7 @@
 #include "engine/backends/sdl2/SdlRenderer.hpp"
 
+#include "engine/backends/sdl2/SdlCalls.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -316,16 +318,33 @@ void SdlRenderer::fillRect(const IntRect& rect, Color c) {
   SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRect(renderer_, &r);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (calls_) {
+    SdlCall& k = calls_->emplace_back();
+    k.kind = SdlCall::Kind::Clip;  // fillRect draws unclipped
+    SdlCall& f = calls_->emplace_back();
+    f.kind = SdlCall::Kind::Fill;
+    f.whole = true;
+    f.rect = r;
+    f.color = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    f.blend = SDL_BLENDMODE_NONE;
+  }
 }
 
 void SdlRenderer::setClip(const IntRect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (calls_) calls_->emplace_back().kind = SdlCall::Kind::Clip;
     return;
   }
   SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
   if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};  // an empty clip hides everything
   SDL_RenderSetClipRect(renderer_, &r);
+  if (calls_) {
+    SdlCall& k = calls_->emplace_back();
+    k.kind = SdlCall::Kind::Clip;
+    k.clipped = true;
+    k.rect = r;
+  }
 }
 
 SDL_Surface* SdlRenderer::makeCopy(Tex& t, const IntRect& src, int dw, int dh, uint32_t tint) {
@@ -438,6 +457,13 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
       if (byte(q.tint.a) == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRectF(renderer_, &dst);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (calls_) {
+        SdlCall& f = calls_->emplace_back();
+        f.kind = SdlCall::Kind::Fill;
+        f.dst = dst;
+        f.color = {byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+        f.blend = byte(q.tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+      }
     } else {
       // A rotated plain rectangle: two triangles.
       float rad = q.angle * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
@@ -452,6 +478,12 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
       }
       int idx[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+      if (calls_) {
+        SdlCall& g = calls_->emplace_back();
+        g.kind = SdlCall::Kind::Geometry;
+        g.vertices.assign(v, v + 4);
+        g.indices.assign(idx, idx + 6);
+      }
     }
     return;
   }
@@ -498,11 +530,22 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   // An opaque picture at full alpha covers what is under it: a copy, not a blend.
   SDL_SetTextureBlendMode(tex, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (q.angle == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, tex, srcp, &dst);
-  } else {
-    SDL_FPoint center{q.center.x, q.center.y};
-    SDL_RenderCopyExF(renderer_, tex, srcp, &dst, q.angle, &center, static_cast<SDL_RendererFlip>(flip));
+  SDL_FPoint center{q.center.x, q.center.y};
+  if (q.angle == 0 && flip == 0) SDL_RenderCopyF(renderer_, tex, srcp, &dst);
+  else SDL_RenderCopyExF(renderer_, tex, srcp, &dst, q.angle, &center, static_cast<SDL_RendererFlip>(flip));
+  if (calls_) {
+    SdlCall& k = calls_->emplace_back();
+    k.kind = SdlCall::Kind::Copy;
+    k.texture = tex;
+    k.hasSrc = srcp != nullptr;
+    if (srcp) k.src = *srcp;
+    k.dst = dst;
+    k.color = {static_cast<Uint8>((tint >> 16) & 255), static_cast<Uint8>((tint >> 8) & 255), static_cast<Uint8>(tint & 255), alpha};
+    k.blend = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    k.ex = !(q.angle == 0 && flip == 0);
+    k.angle = q.angle;
+    k.center = center;
+    k.flip = static_cast<SDL_RendererFlip>(flip);
   }
 }
 
@@ -520,6 +563,12 @@ void SdlRenderer::drawTriangles(TextureId id, const Vertex* vertices, int count)
     SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, t ? t->texture : nullptr, v.data(), count - count % 3, nullptr, 0);
+  if (calls_) {
+    SdlCall& g = calls_->emplace_back();
+    g.kind = SdlCall::Kind::Geometry;
+    g.texture = t ? t->texture : nullptr;
+    g.vertices.assign(v.begin(), v.begin() + (count - count % 3));
+  }
 }
 
 std::optional<Image> SdlRenderer::readPixels(const IntRect& rect) {

@@ -15,6 +15,8 @@ struct _TTF_Font;
 
 namespace eng {
 
+struct SdlCall;
+
 class SdlRenderer final : public Renderer {
  public:
   // Takes no ownership of the SDL renderer; destroy this before it.
@@ -68,8 +70,12 @@ class SdlRenderer final : public Renderer {
   // and lets ids of textures destroyed before this frame be used again.
   void endFrame();
   size_t scaledCopies() const { return scaled_.size(); }
+  // Every SDL drawing call from now on is also written to `calls` (null: no more). A plain SDL2
+  // replay of a frame's calls is the benchmarks' yardstick for the same picture.
+  void recordCalls(std::vector<SdlCall>* calls) { calls_ = calls; }
 
  private:
+  std::vector<SdlCall>* calls_ = nullptr;
   struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
