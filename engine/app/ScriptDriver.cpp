@@ -434,7 +434,7 @@ int ScriptDriver::runLine(const Line& line) {
       log::info("script", "shot ", name, " skipped: no --shots folder");
       return 0;
     }
-    auto img = ui::CaptureScreen(w);
+    auto img = ui::PresentedScreen(w);  // what the player sees: the last frame as it was shown
     if (!img || !env_.codec) return fail(line, 1, "the screen could not be read");
     std::error_code ec;
     std::filesystem::create_directories(env_.shotsDir, ec);

@@ -120,6 +120,16 @@ std::optional<eng::Image> CaptureScreen(World& world) {
   return img;
 }
 
+std::optional<eng::Image> PresentedScreen(World& world) {
+  Graphics& g = Graphics::of(world);
+  if (!g.renderer || !g.renderer->keepsScreen() || g.previousEpoch == ~0ull) return CaptureScreen(world);
+  TextureId before = g.renderer->target();
+  g.renderer->setTarget(0);
+  auto img = g.renderer->readPixels({0, 0, g.screenWidth, g.screenHeight});
+  g.renderer->setTarget(before);
+  return img;
+}
+
 namespace {
 constexpr uint64_t kSettleFrames = 30;
 }  // namespace

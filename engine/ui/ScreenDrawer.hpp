@@ -18,7 +18,10 @@ namespace eng::ui {
 void InstallScreenDrawer(World& world);
 // The whole screen, cameras then canvases, for a w x h target.
 void RecordScreen(World& world, DrawList& out, int w, int h);
-// The whole screen drawn into a picture of the screen's size (script screenshots).
+// The whole screen drawn now into a picture of the screen's size (a capture, a test).
 std::optional<eng::Image> CaptureScreen(World& world);
+// The pixels the last frame left on the screen, as a player sees them (partial repaints and
+// all); the screen drawn now when nothing has been shown yet or the screen keeps no pixels.
+std::optional<eng::Image> PresentedScreen(World& world);
 
 }  // namespace eng::ui

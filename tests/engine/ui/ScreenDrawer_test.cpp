@@ -156,6 +156,22 @@ TEST(ScreenDrawer, ChangedAreasRepaintTheSamePixelsAsAFullRedraw) {
   }
 }
 
+// A screenshot is what the player saw: the pixels the last frame left on the screen, not the
+// screen drawn again (which would hide a fault of the partial repaints).
+TEST(ScreenDrawer, TheShownScreenIsTheLastFramesPixels) {
+  uitest::UiWorld u;
+  u.scene("S", uitest::canvasScene(R"({"name": "Back", "components": [{"type": "Image", "color": "FF0000"}]})"));
+  ASSERT_TRUE(u.load("S"));
+  u.frames(2);
+  u.find("Canvas/Back")->GetComponent<ui::Image>()->color = Color{0, 0, 1, 1};  // no frame yet
+  auto shown = PresentedScreen(u.world), now = CaptureScreen(u.world);
+  ASSERT_TRUE(shown && now);
+  EXPECT_EQ(uitest::pixel(*shown, 10, 10), 0xff0000ffu);
+  EXPECT_EQ(uitest::pixel(*now, 10, 10), 0x0000ffffu);
+  u.frames();
+  EXPECT_EQ(uitest::pixel(*PresentedScreen(u.world), 10, 10), 0x0000ffffu);
+}
+
 TEST(ScreenDrawer, ScrollingANarrowListRepaintsOnlyTheList) {
   uitest::UiWorld u;
   u.sprite("body/blob", uitest::picture(60, 80, 0x7050c0ff));
