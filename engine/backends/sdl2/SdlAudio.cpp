@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/backends/headless/SilentAudio.hpp"
@@ -249,7 +251,35 @@ class MixerOutput final : public audio_internal::Output {
 
 }  // namespace
 
+bool SoundOutputMayExist(const std::function<bool(const std::string&)>& exists,
+                         const std::function<const char*(const char*)>& env) {
+  auto set = [&](const char* name) {
+    const char* v = env(name);
+    return v && *v;
+  };
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || set("JACK_DEFAULT_SERVER")) return true;
+  if (exists("/dev/snd") || exists("/dev/dsp")) return true;
+  if (set("XDG_RUNTIME_DIR")) {
+    const std::string run = env("XDG_RUNTIME_DIR");
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (exists(run + socket)) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<Audio> createSdlAudio(std::string soundDir) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const bool mayExist = SoundOutputMayExist(
+      [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+      },
+      [](const char* name) { return std::getenv(name); });
+  if (!mayExist) {
+    log::warn("audio", "no sound: no sound card or sound server on this machine");
+    return createSilentAudio(std::move(soundDir));
+  }
+#endif
   if (g_open) {
     log::warn("audio", "a sound device is already open; this one stays silent");
     return createSilentAudio(std::move(soundDir));

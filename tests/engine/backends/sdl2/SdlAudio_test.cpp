@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "support/TempFolder.hpp"
@@ -114,3 +116,33 @@ TEST_F(SdlAudioTest, ASecondDeviceFallsBackToSilence) {
 }
 
 }  // namespace
+
+// A Linux desktop with no sound card and no sound server plays silently from the start rather
+// than wait for SDL's audio to fail; anything that could play sound is tried.
+TEST(SoundOutput, IsTriedWhereACardAServerOrAChosenDriverMayBe) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<std::pair<const char*, const char*>> env;
+    bool tried;
+  } cases[] = {
+      {{}, {}, false},
+      {{}, {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, false},
+      {{"/dev/snd"}, {}, true},
+      {{"/dev/dsp"}, {}, true},
+      {{}, {{"PULSE_SERVER", "tcp:host"}}, true},
+      {{"/run/user/1000/pulse/native"}, {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true},
+      {{"/run/user/1000/pipewire-0"}, {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true},
+      {{}, {{"SDL_AUDIODRIVER", "dummy"}}, true},
+      {{}, {{"SDL_AUDIODRIVER", ""}}, false},
+  };
+  for (const Case& c : cases) {
+    auto exists = [&](const std::string& path) { return std::find(c.files.begin(), c.files.end(), path) != c.files.end(); };
+    auto env = [&](const char* name) -> const char* {
+      for (auto& [k, v] : c.env)
+        if (std::string(k) == name) return v;
+      return nullptr;
+    };
+    EXPECT_EQ(eng::SoundOutputMayExist(exists, env), c.tried) << (c.files.empty() ? "no files" : c.files[0]) << ", "
+                                                               << (c.env.empty() ? "no environment" : c.env[0].first);
+  }
+}
