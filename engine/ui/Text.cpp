@@ -47,8 +47,12 @@ void Text::applyKey() {
   if (key.empty()) return;
   const std::string& lang = TextSystem::of(gameObject()->world()).lang();
   if (keyLang_ == lang) return;
+  // A text the code has set since (a count, a message) stays the code's.
+  const bool codeSetIt = !keyLang_.empty() && text != keyText_;
   keyLang_ = lang;
+  if (codeSetIt) return;
   if (std::optional<std::string> found = TextSystem::translate(lang, key)) text = std::move(*found);
+  keyText_ = text;
 }
 
 void Text::record(const GraphicContext& ctx) {

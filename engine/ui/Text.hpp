@@ -24,8 +24,8 @@ class Text : public Graphic {
  public:
   std::string text;
   // A key of the game's text tables ("jobs.timedTab"): the text is the table's, in the language
-  // the texts are drawn in, set when the object wakes and again whenever that language changes.
-  // Code may set `text` meanwhile (a count, a message); a change of language sets it back.
+  // the texts are drawn in, set when the object wakes and again whenever that language changes,
+  // unless code has set `text` since (a count, a message): that text stays until code changes it.
   std::string key;
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -52,6 +52,7 @@ class Text : public Graphic {
   TextRequest last_;
   std::string lastLang_;
   std::string keyLang_;  // the language `key` was last looked up in
+  std::string keyText_;  // what that gave
 };
 
 class Shadow : public Component {

@@ -1,5 +1,7 @@
 #include "engine/ui/TextSystem.hpp"
 
+#include <utility>
+
 #include <utf8.h>
 
 #include <algorithm>
@@ -116,7 +118,9 @@ TextSystem::Translator& translatorSlot() {
 }
 }  // namespace
 
-void TextSystem::setTranslator(Translator translator) { translatorSlot() = std::move(translator); }
+TextSystem::Translator TextSystem::setTranslator(Translator translator) {
+  return std::exchange(translatorSlot(), std::move(translator));
+}
 
 std::optional<std::string> TextSystem::translate(const std::string& lang, const std::string& key) {
   const Translator& t = translatorSlot();

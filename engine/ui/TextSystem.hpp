@@ -71,7 +71,7 @@ class TextSystem {
   // Where keyed texts find their words (the game's text tables): the text of `key` in `lang`,
   // or nothing. One for the process, set by the game; none leaves keyed texts as authored.
   using Translator = std::function<std::optional<std::string>(const std::string& lang, const std::string& key)>;
-  static void setTranslator(Translator translator);
+  static Translator setTranslator(Translator translator);  // gives back the one it replaces
   static std::optional<std::string> translate(const std::string& lang, const std::string& key);
 
   // Null frees every font and cached text (before the renderer goes away).

@@ -2,6 +2,9 @@
 // own face leads its stack, and lines break, truncate and fit as the text asks.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextSystem.hpp"
 #include "support/UiWorld.hpp"
@@ -244,4 +247,29 @@ TEST(Text, ATextIsRasterisedOnceUntilItChanges) {
         maxX = std::max(maxX, x);
       }
   EXPECT_NEAR((minX + maxX) / 2.0, 270, 3);
+}
+
+// A keyed text takes its words from the tables in the language texts are drawn in, and again
+// when that language changes; a text the code has set meanwhile stays the code's.
+TEST(Text, AKeyedTextFollowsTheLanguageUnlessTheCodeHasSetIt) {
+  TextSystem::Translator game = TextSystem::setTranslator([](const std::string& lang, const std::string& key) {
+    return std::optional<std::string>(key + "@" + lang);
+  });
+  uitest::UiWorld u;
+  u.scene("S", uitest::canvasScene(R"({"name": "Title", "rect": {"size": [800, 200]}, "components": [{"type": "Text", "text": "Shop", "key": "shop.title"}]},
+      {"name": "Count", "rect": {"size": [800, 200]}, "components": [{"type": "Text", "text": "0/9", "key": "shop.count"}]})"));
+  ASSERT_TRUE(u.load("S"));
+  auto* title = u.find("Canvas/Title")->GetComponent<Text>();
+  auto* count = u.find("Canvas/Count")->GetComponent<Text>();
+  EXPECT_EQ(title->text, "shop.title@en");
+  TextSystem::setLanguage("de");  // a screen's start sets the language, then its own texts
+  count->text = "3/9";
+  u.frames();
+  EXPECT_EQ(title->text, "shop.title@de");
+  EXPECT_EQ(count->text, "3/9");
+  TextSystem::setLanguage("th");
+  u.frames();
+  EXPECT_EQ(title->text, "shop.title@th");
+  EXPECT_EQ(count->text, "3/9");
+  TextSystem::setTranslator(std::move(game));
 }
