@@ -656,6 +656,8 @@ void CoordiManager::setLanguage() {
   saveFailedTitle = Tr(code, "coordi.saveFailedTitle");
   notEnoughCoin = Tr(code, "coordi.notEnoughCoin");
   notEnoughTicket = Tr(code, "coordi.notEnoughTicket");
+  // Each alert brings its own message; until one does, the popup holds the commonest.
+  if (txtAlertContent) txtAlertContent->text = notEnoughCoin;
 }
 
 // ---------------------------------------------------------------- helpers

@@ -12,6 +12,7 @@
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/services/SoundManager.hpp"
@@ -19,17 +20,6 @@
 namespace game {
 
 namespace {
-struct DrawTexts {
-  const char *infoReset, *endDraw, *lackContent, *lackCharge, *drawContent, *ok, *cancel, *back, *title;
-};
-const DrawTexts kKorean{"매일 리셋", "오늘 뽑기 기회를 모두 사용하셨습니다.\n내일 다시 이용해 주세요.", "코인이 부족합니다.",
-                        "코인충전", "뽑기를 진행하시겠습니까?", "확인", "취소", "정말 나가시겠습니까?", "행운 뽑기"};
-const DrawTexts kJapanese{"毎日リセット", "今日のガチャはすべて使いました。\nまた明日ご利用ください。", "コインが足りません。",
-                          "コインをチャージ", "ガチャを回しますか?", "OK", "キャンセル", "本当に戻りますか?", "ラッキーガチャ"};
-const DrawTexts kEnglish{"RESET EVERYDAY", "You've used all of your chances today.\nPlease use it again tomorrow.",
-                         "There are not enough coins.", "Charge Coin", "Do you want to proceed\nwith the drawing?", "OK",
-                         "Cancel", "Are you sure you want to go back?", "Lucky Draw"};
-
 SoundManager* sound() { return SoundManager::instance(); }
 }  // namespace
 
@@ -62,6 +52,9 @@ void DrawManager::Describe(eng::TypeBuilder<DrawManager>& t) {
 
 void DrawManager::Start() {
   showBalances();
+  // The words first: the cost label may read "FREE".
+  playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
+  setLanguage();
 
   const eng::LocalDateTime now = LocalNow();
   today = DayStamp(now);
@@ -83,8 +76,6 @@ void DrawManager::Start() {
       break;
   }
 
-  playLang = ChooseLanguage(DeviceMapping::KoreanJapaneseEnglish);
-  setLanguage();
   RecordHistory();
 }
 
@@ -105,7 +96,7 @@ void DrawManager::SetRemainingCountText(int n) {
   remainingCnt = n;
   if (n == day_->caps().total()) {
     Show(RemainingCount, false);
-    SetText(tmpDrawCoin, "FREE");
+    SetText(tmpDrawCoin, Tr(playLang, "draw.free"));
   } else {
     SetText(txtRemainingCount, std::to_string(n < 0 ? 0 : n));
     Show(RemainingCount, true);
@@ -237,19 +228,21 @@ void DrawManager::RecordHistory() { BeforeScene::Record(kSceneLuckyDraw); }
 // ---------------------------------------------------------------- language
 
 void DrawManager::setLanguage() {
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
-  const DrawTexts& s = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
-  msgEndDraw = s.endDraw;
-  SetText(txtInfoReset, s.infoReset);
-  SetText(txtLackContent, s.lackContent);
-  SetText(txtLackChargeCoin, s.lackCharge);
-  SetText(txtDrawContent, s.drawContent);
-  for (const auto* label : {&txtLackOK, &txtDrawOK, &txtAlertOK, &txtBackOK, &txtResultOK}) SetText(*label, s.ok);
-  SetText(txtDrawCancel, s.cancel);
-  SetText(txtBackCancel, s.cancel);
-  SetText(txtBackContent, s.back);
-  SetText(txtTitle, s.title);
-  SetText(txtBackTitle, s.title);
+  const std::string code = ApplyLanguage(playLang);
+  auto text = [&](const char* name) { return Tr(code, std::string("draw.") + name); };
+  msgEndDraw = text("endDraw");
+  SetText(txtAlertContent, msgEndDraw);  // the screen's one alert
+  SetText(txtInfoReset, text("infoReset"));
+  SetText(txtLackContent, text("lackContent"));
+  SetText(txtLackChargeCoin, text("chargeCoin"));
+  SetText(txtDrawContent, text("drawContent"));
+  const std::string ok = text("ok"), cancel = text("cancel"), title = text("title");
+  for (const auto* label : {&txtLackOK, &txtDrawOK, &txtAlertOK, &txtBackOK, &txtResultOK}) SetText(*label, ok);
+  SetText(txtDrawCancel, cancel);
+  SetText(txtBackCancel, cancel);
+  SetText(txtBackContent, text("backContent"));
+  SetText(txtTitle, title);
+  SetText(txtBackTitle, title);
 }
 
 // ---------------------------------------------------------------- helpers

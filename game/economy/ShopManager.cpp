@@ -1,7 +1,6 @@
 #include "game/economy/ShopManager.hpp"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.hpp"
@@ -15,6 +14,7 @@
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/services/AdManager.hpp"
@@ -23,38 +23,6 @@
 namespace game {
 
 namespace {
-struct ShopTexts {
-  const char *buyQuestion, *buyOK, *buyCancel, *dailyQuestion, *dailyCancel, *notEnoughCoin, *notEnoughJewel, *back;
-  const char *title, *tabSet, *tabItem, *drawBanner, *drawTitle, *drawContent;
-};
-const ShopTexts kKorean{"구매하시겠습니까?", "확인", "취소", "동영상 광고를 보고 컬러교환권을 얻으시겠습니까?", "아니오",
-                        "코인이 부족해요!", "다이아가 부족해요!", "정말 나가시겠습니까?",
-                        "상점", "코인", "아이템", "매일 무료 뽑기!", "행운 뽑기", "행운 뽑기를 하러 가시겠습니까?"};
-const ShopTexts kJapanese{"購入しますか?", "OK", "キャンセル", "動画広告を見てカラーチケットをもらいますか?", "いいえ",
-                          "コインが足りません!", "ダイヤが足りません!", "本当に戻りますか?",
-                          "ショップ", "コイン", "アイテム", "毎日無料ガチャ!", "ラッキーガチャ", "ラッキーガチャに行きますか?"};
-const ShopTexts kEnglish{"Would you like to purchase it?", "OK", "Cancel",
-                         "Would you like to watch the video ad and get a color voucher?", "Cancel", "Not Enough Coin!",
-                         "Not Enough Jewel!", "Are you sure you want to go back?",
-                         "Shop", "Coins", "Items", "Free draws every day!", "Lucky Draw", "Would you like to go to the lucky draw?"};
-
-// A trade refused because the goods would not fit in the balance. Unlike the shop's other texts
-// (Korean, Japanese, English) this notice is written in every language the game knows.
-constexpr std::pair<std::string_view, std::string_view> kWalletFull[] = {
-    {"kr", "더 이상 가질 수 없어요!"},          {"jp", "これ以上持てません!"},
-    {"en", "You can't hold any more of that!"}, {"es", "¡No puedes tener más de eso!"},
-    {"fr", "Tu ne peux pas en avoir plus !"},   {"de", "Davon kannst du nicht mehr haben!"},
-    {"ru", "Больше этого иметь нельзя!"},       {"it", "Non puoi averne di più!"},
-    {"cn", "无法再拥有更多了!"},                {"tw", "無法再擁有更多了!"},
-    {"vi", "Bạn không thể có thêm nữa!"},       {"th", "ไม่สามารถมีเพิ่มได้อีกแล้ว!"},
-};
-
-std::string_view walletFullText(std::string_view code) {
-  for (const auto& [c, text] : kWalletFull)
-    if (c == code) return text;
-  return kWalletFull[2].second;
-}
-
 void playEffect(std::string SoundManager::*clip) {
   if (auto* sound = SoundManager::instance()) sound->PlayOneTime(sound->*clip);
 }
@@ -269,29 +237,27 @@ void ShopManager::RecordHistory() { BeforeScene::Record(kSceneShop); }
 // ---------------------------------------------------------------- language
 
 void ShopManager::setLanguage() {
-  walletFull = walletFullText(CanonicalLanguage(playLang));  // before the code falls back to "en"
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
-  const ShopTexts& s = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
-  buyQuestion = s.buyQuestion;
-  buyOK = s.buyOK;
-  buyCancel = s.buyCancel;
-  notEnoughCoin = s.notEnoughCoin;
-  notEnoughJewel = s.notEnoughJewel;
-  SetText(DailyRewardQuestion, s.dailyQuestion);
-  SetText(DailyRewardCancel, s.dailyCancel);
-  SetText(txtAlertOK, s.buyOK);
-  SetText(txtBackContent, s.back);
-  SetText(txtBackOK, s.buyOK);
-  SetText(txtBackCancel, s.buyCancel);
-  SetText(txtTitle, s.title);
-  SetText(txtTabSet, s.tabSet);
-  SetText(txtTabItem, s.tabItem);
-  SetText(txtDrawBanner, s.drawBanner);
-  SetText(txtDrawSign, s.drawTitle);
-  SetText(txtDrawTitle, s.drawTitle);
-  SetText(txtDrawContent, s.drawContent);
-  SetText(txtDrawOK, s.buyOK);
-  SetText(txtDrawCancel, s.buyCancel);
+  const std::string code = ApplyLanguage(playLang);
+  auto text = [&](const char* name) { return Tr(code, std::string("shop.") + name); };
+  buyQuestion = text("buyQuestion");
+  buyOK = text("ok");
+  buyCancel = text("cancel");
+  notEnoughCoin = text("notEnoughCoin");
+  notEnoughJewel = text("notEnoughJewel");
+  walletFull = text("walletFull");
+  SetText(txtAlertContent, notEnoughCoin);  // until an alert names its own message
+  SetText(DailyRewardQuestion, text("dailyQuestion"));
+  SetText(DailyRewardCancel, text("dailyCancel"));
+  SetText(txtBackContent, text("backContent"));
+  for (const auto* label : {&txtAlertOK, &txtBackOK, &txtDrawOK}) SetText(*label, buyOK);
+  for (const auto* label : {&txtBackCancel, &txtDrawCancel}) SetText(*label, buyCancel);
+  SetText(txtTitle, text("title"));
+  SetText(txtTabSet, text("tabCoins"));
+  SetText(txtTabItem, text("tabItems"));
+  SetText(txtDrawBanner, text("drawBanner"));
+  SetText(txtDrawSign, text("drawTitle"));
+  SetText(txtDrawTitle, text("drawTitle"));
+  SetText(txtDrawContent, text("drawContent"));
 }
 
 // ---------------------------------------------------------------- helpers

@@ -40,7 +40,7 @@ class ShopManager : public ScreenController<ShopManager> {
   std::string today, hour;
   eng::Ref<eng::GameObject> PopupDrawStart, PopupBack;
   std::string buyQuestion, buyOK, buyCancel, notEnoughCoin, notEnoughJewel;
-  // The notice for goods the balance cannot hold, in every language of the game.
+  // The notice for goods the balance cannot hold.
   std::string walletFull;
   std::vector<eng::Ref<eng::ui::Text>> paymentContent, paymentOK, paymentCancel;
   // The price line of each confirmation popup and the mode of its offer, entry by entry.

@@ -4,19 +4,12 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/World.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/services/AdManager.hpp"
 
 namespace game {
 
 namespace {
-struct NetworkTexts {
-  const char* title;
-  const char* content;
-  const char* ok;
-};
-const NetworkTexts kKorean{"알 림", "인터넷 연결을 확인 하세요.", "확인"};
-const NetworkTexts kJapanese{"お知らせ", "インターネット接続を確認してください。", "OK"};
-const NetworkTexts kEnglish{"NOTIFICATION", "Check your Internet connection.", "OK"};
 constexpr const char* kTitleScene = "Intro";
 }  // namespace
 
@@ -39,11 +32,10 @@ void IntroManager::Start() {
 }
 
 void IntroManager::setLanguage() {
-  std::string shown = ApplyLanguage(playLang, {"kr", "jp", "en"});
-  const NetworkTexts& t = shown == "kr" ? kKorean : shown == "jp" ? kJapanese : kEnglish;
-  if (txtNetworkTitle) txtNetworkTitle->text = t.title;
-  if (txtNetworkContent) txtNetworkContent->text = t.content;
-  if (txtNetworkOK) txtNetworkOK->text = t.ok;
+  const std::string code = ApplyLanguage(playLang);
+  if (txtNetworkTitle) txtNetworkTitle->text = Tr(code, "network.title");
+  if (txtNetworkContent) txtNetworkContent->text = Tr(code, "network.content");
+  if (txtNetworkOK) txtNetworkOK->text = Tr(code, "network.ok");
 }
 
 }  // namespace game

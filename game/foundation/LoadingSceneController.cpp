@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/foundation/TextTable.hpp"
 
 namespace game {
 
@@ -71,11 +72,16 @@ void LoadingSceneController::LoadScnee(const std::string& sceneName) {
 
 std::string LoadingSceneController::ProgressText(float progress) {
   float rounded = std::round(progress * 100.0f) / 100.0f;  // two decimals
-  return "Loading...\n" + std::to_string(static_cast<int>(std::lround(rounded * 100.0f))) + "%";
+  return PercentText(static_cast<int>(std::lround(rounded * 100.0f)));
+}
+
+// "Loading...\n42%" in the language texts are drawn in.
+std::string LoadingSceneController::PercentText(int percent) {
+  return FormatText(Tr("loading.progress"), {std::to_string(percent)});
 }
 
 eng::Routine LoadingSceneController::LoadSceneProcess() {
-  if (progressTxt) progressTxt->text = "Loading...\n0%";
+  if (progressTxt) progressTxt->text = PercentText(0);
   co_await Fade(true);
 
   auto op = world().scenes().LoadSceneAsync(loadSceneName);
@@ -85,7 +91,7 @@ eng::Routine LoadingSceneController::LoadSceneProcess() {
     if (op->progress < 0.9f) {
       if (progressTxt) progressTxt->text = ProgressText(op->progress);
     } else {
-      if (progressTxt) progressTxt->text = "Loading...\n99%";
+      if (progressTxt) progressTxt->text = PercentText(99);
       op->allowSceneActivation = true;
       co_return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The loading screen: a full-screen overlay that fades in over the screen being left, loads
 // the next scene in the background while it shows the progress ("Loading...\n0%" up to
-// "Loading...\n99%"), and fades out once the new scene is on. A process-wide service: made
-// from the prefab "CanvasLoadingUI" on first use and reused for every later load.
+// "Loading...\n99%", in the player's language), and fades out once the new scene is on. A
+// process-wide service: made from the prefab "CanvasLoadingUI" on first use and reused for
+// every later load.
 //
 // Index: fields; the accessor; lifecycle; loading; fading; the loaded notification.
 #include <string>
@@ -37,6 +38,8 @@ class LoadingSceneController : public eng::Service<LoadingSceneController> {
 
   // The progress text for a background load at `progress` (0 to 1), as the overlay shows it.
   static std::string ProgressText(float progress);
+  // The same for a whole percentage.
+  static std::string PercentText(int percent);
 
  protected:
   void OnDestroy() override;

@@ -10,8 +10,8 @@
 #include "game/foundation/Util.hpp"
 #include "game/hub/MainManager.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/hub/internal/HubSupport.hpp"
-#include "game/hub/internal/HubTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
@@ -30,27 +30,6 @@ void loadFolder(const char* folder, std::vector<eng::Sprite>& images, std::vecto
   names->clear();
   for (const eng::Sprite& s : images) names->push_back(shortName(s));
 }
-
-struct PreviewTexts {
-  const char *closeTitle, *closeContent, *closeOK, *closeCancel;
-  const char *resetTitle, *resetContent, *resetOK, *resetCancel;
-  const char *saveTitle, *saveContent, *saveOK;
-  const char *permissionTitle, *permissionContent, *permissionOK;
-  const char *alertTitle, *alertContent, *alertOK;
-  const char *networkTitle, *networkContent, *networkOK;
-};
-const PreviewTexts kKorean{"나가기", "게임을 종료 하시겠습니까?", "종료하기", "계속하기",
-                           "현재 코디 삭제", "코디를 초기화 하시겠습니까?", "되돌리기", "그냥두기",
-                           "저장 완료", "사진앨범에 저장되었습니다.", "게임화면으로",
-                           "필요 권한 안내", "스크린샷을 저장하기 위해\n저장소 권한이 필요합니다.", "확인",
-                           "안내", "Android 11 이상 버전에서는 아직 저장 기능을 사용할 수 없습니다.", "확인",
-                           "알 림", "인터넷 연결을 확인 하세요.", "확인"};
-const PreviewTexts kEnglish{"Exit", "Are you sure you want to quit?", "Yes", "No",
-                            "Coordination Delete", "Do you want to reset the coordination ?", "Yes", "No",
-                            "Save Complete", "Saved in your device memory.", "OK",
-                            "Required permission information", "Storage permission is required to save screenshots.", "OK",
-                            "Notice", "The save function is not yet available on Android 11 and higher versions.", "OK",
-                            "NOTIFICATION", "Check your Internet connection.", "OK"};
 }  // namespace
 
 void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
@@ -326,49 +305,30 @@ void GameManager::CloseAll() {
 // ---------------------------------------------------------------- language
 
 void GameManager::setLanguage() {
-  std::string code = ApplyLanguage(playLang, {"kr", "en", "jp", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
-  if (code == "kr" || code == "en") {
-    const PreviewTexts& t = code == "kr" ? kKorean : kEnglish;
-    SetText(txtCloseTitle, t.closeTitle);
-    SetText(txtCloseContent, t.closeContent);
-    SetText(txtCloseOK, t.closeOK);
-    SetText(txtCloseCancel, t.closeCancel);
-    SetText(txtResetTitle, t.resetTitle);
-    SetText(txtResetContent, t.resetContent);
-    SetText(txtResetOK, t.resetOK);
-    SetText(txtResetCancel, t.resetCancel);
-    SetText(txtSaveTitle, t.saveTitle);
-    SetText(txtSaveContent, t.saveContent);
-    SetText(txtSaveOK, t.saveOK);
-    SetText(txtPermissionTitle, t.permissionTitle);
-    SetText(txtPermissionContent, t.permissionContent);
-    SetText(txtPermissionOK, t.permissionOK);
-    SetText(txtAlertTitle, t.alertTitle);
-    SetText(txtAlertContent, t.alertContent);
-    SetText(txtAlertOK, t.alertOK);
-    SetText(txtNetworkTitle, t.networkTitle);
-    SetText(txtNetworkContent, t.networkContent);
-    SetText(txtNetworkOK, t.networkOK);
-    return;
-  }
-  // The other languages get a few texts; the rest keep their authored values.
-  std::string question, yes;
-  if (code == "jp") {
-    question = "終了しますか?", yes = "OK";
-  } else if (const hub::QuitWords* w = hub::PartialQuitWords(code)) {
-    question = std::string(w->question), yes = std::string(w->yes);
-  } else {
-    return;
-  }
-  SetText(txtCloseTitle, question);
-  SetText(txtCloseOK, yes);
-  SetText(txtResetContent, "Do you want to reset the coordination ?");
-  SetText(txtResetOK, "Yes");
-  SetText(txtResetCancel, "No");
-  SetText(txtSaveOK, "OK");
-  SetText(txtPermissionTitle, hub::kPermissionNotice);
-  SetText(txtPermissionContent, hub::kPermissionSettingsHint);
-  SetText(txtPermissionOK, "OK");
+  const std::string code = ApplyLanguage(playLang);
+  const std::pair<eng::Ref<eng::ui::Text>*, const char*> texts[] = {
+      {&txtCloseTitle, "preview.closeTitle"},
+      {&txtCloseContent, "preview.closeContent"},
+      {&txtCloseOK, "preview.closeOK"},
+      {&txtCloseCancel, "preview.closeCancel"},
+      {&txtResetTitle, "preview.resetTitle"},
+      {&txtResetContent, "preview.resetContent"},
+      {&txtResetOK, "preview.resetOK"},
+      {&txtResetCancel, "preview.resetCancel"},
+      {&txtSaveTitle, "preview.saveTitle"},
+      {&txtSaveContent, "preview.saveContent"},
+      {&txtSaveOK, "preview.saveOK"},
+      {&txtPermissionTitle, "preview.permissionTitle"},
+      {&txtPermissionContent, "preview.permissionContent"},
+      {&txtPermissionOK, "preview.permissionOK"},
+      {&txtAlertTitle, "preview.alertTitle"},
+      {&txtAlertContent, "preview.alertContent"},
+      {&txtAlertOK, "preview.alertOK"},
+      {&txtNetworkTitle, "network.title"},
+      {&txtNetworkContent, "network.content"},
+      {&txtNetworkOK, "network.ok"},
+  };
+  for (auto& [widget, key] : texts) SetText(*widget, Tr(code, key));
 }
 
 }  // namespace game

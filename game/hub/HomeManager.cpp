@@ -9,8 +9,8 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/hub/internal/HubSupport.hpp"
-#include "game/hub/internal/HubTexts.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/wardrobe/ClothesDB.hpp"
@@ -18,29 +18,6 @@
 namespace game {
 
 namespace {
-struct HomeTexts {
-  const char *closeTitle, *closeContent, *closeOK, *closeCancel;
-  const char *permissionTitle, *permissionContent, *permissionOK;
-  const char *networkTitle, *networkContent, *networkOK;
-  const char *dailyRewardContent, *dailyRewardCancle;
-  const char *communityContent, *communityOK, *communityCancel;
-};
-const HomeTexts kKorean{"나가기", "게임을 종료 하시겠습니까?", "종료하기", "계속하기",
-                        "필요 권한 안내", "스크린샷을 저장하기 위해\n저장소 권한이 필요합니다.", "확인",
-                        "알 림", "인터넷 연결을 확인 하세요.", "확인",
-                        "동영상 광고를 보고 코인 보상을 얻으시겠습니까?\n(매일 초기화)", "아니오",
-                        "커뮤니티로 이동 하시겠습니까?", "확인", "취소"};
-const HomeTexts kJapanese{"終了", "ゲームを終了しますか?", "はい", "いいえ",
-                          "必要な権限のご案内", "スクリーンショットを保存するには\nストレージの権限が必要です。", "OK",
-                          "お知らせ", "インターネット接続を確認してください。", "OK",
-                          "動画広告を見てコインをもらいますか?\n(毎日リセット)", "いいえ",
-                          "コミュニティに移動しますか?", "OK", "キャンセル"};
-const HomeTexts kEnglish{"Exit", "Are you sure you want to quit?", "Yes", "No",
-                         "Required permission information", "Storage permission is required to save screenshots.", "OK",
-                         "NOTIFICATION", "Check your Internet connection.", "OK",
-                         "Would you like to watch a video ad and get a coin reward?\n(Reset Everyday)", "No",
-                         "Would you like to move to the community?", "OK", "Cancel"};
-
 constexpr const char* kNonBlinkingEyes[] = {"120_1", "121_1", "122_1", "131_1", "132_1", "137_1", "163_1", "166_1", "172_1"};
 }  // namespace
 
@@ -274,34 +251,25 @@ void HomeManager::OpenPopupAllCoordi() {
 // ---------------------------------------------------------------- language
 
 void HomeManager::setLanguage() {
-  std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
-  const HomeTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
-  if (full) {
-    SetText(txtCloseTitle, full->closeTitle);
-    SetText(txtCloseContent, full->closeContent);
-    SetText(txtCloseOK, full->closeOK);
-    SetText(txtCloseCancel, full->closeCancel);
-    SetText(txtPermissionTitle, full->permissionTitle);
-    SetText(txtPermissionContent, full->permissionContent);
-    SetText(txtPermissionOK, full->permissionOK);
-    SetText(txtNetworkTitle, full->networkTitle);
-    SetText(txtNetworkContent, full->networkContent);
-    SetText(txtNetworkOK, full->networkOK);
-    SetText(txtDailyRewardContent, full->dailyRewardContent);
-    SetText(txtDailyRewardCancle, full->dailyRewardCancle);
-    SetText(txtCommunityContent, full->communityContent);
-    SetText(txtCommunityOK, full->communityOK);
-    SetText(txtCommunityCancel, full->communityCancel);
-    return;
-  }
-  // The other languages set five texts and leave the rest as authored.
-  if (const hub::QuitWords* w = hub::PartialQuitWords(code)) {
-    SetText(txtCloseTitle, std::string(w->question));
-    SetText(txtCloseOK, std::string(w->yes));
-    SetText(txtPermissionTitle, hub::kPermissionNotice);
-    SetText(txtPermissionContent, hub::kPermissionSettingsHint);
-    SetText(txtPermissionOK, "OK");
-  }
+  const std::string code = ApplyLanguage(playLang);
+  const std::pair<eng::Ref<eng::ui::Text>*, const char*> texts[] = {
+      {&txtCloseTitle, "home.closeTitle"},
+      {&txtCloseContent, "home.closeContent"},
+      {&txtCloseOK, "home.closeOK"},
+      {&txtCloseCancel, "home.closeCancel"},
+      {&txtPermissionTitle, "home.permissionTitle"},
+      {&txtPermissionContent, "home.permissionContent"},
+      {&txtPermissionOK, "home.permissionOK"},
+      {&txtNetworkTitle, "network.title"},
+      {&txtNetworkContent, "network.content"},
+      {&txtNetworkOK, "network.ok"},
+      {&txtDailyRewardContent, "home.dailyRewardContent"},
+      {&txtDailyRewardCancle, "home.dailyRewardCancel"},
+      {&txtCommunityContent, "home.communityContent"},
+      {&txtCommunityOK, "home.communityOK"},
+      {&txtCommunityCancel, "home.communityCancel"},
+  };
+  for (auto& [widget, key] : texts) SetText(*widget, Tr(code, key));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/TextSystem.hpp"
 #include "game/dressing/CoordiManager.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/hub/GameManager.hpp"
 #include "game/hub/HomeManager.hpp"
 #include "game/hub/MainManager.hpp"
@@ -17,14 +18,13 @@ namespace game {
 // ---------------------------------------------------------------- the names
 
 namespace {
+// Each language by its own name, which reads the same whatever language the game speaks.
 struct Names {
-  std::string_view code, name, word;
+  std::string_view code, name;
 };
 constexpr Names kNames[] = {
-    {"kr", "한국어", "언어"},          {"jp", "日本語", "言語"},          {"en", "English", "Language"},
-    {"es", "Español", "Idioma"},      {"fr", "Français", "Langue"},    {"de", "Deutsch", "Sprache"},
-    {"ru", "Русский", "Язык"},        {"it", "Italiano", "Lingua"},    {"cn", "简体中文", "语言"},
-    {"tw", "繁體中文", "語言"},        {"vi", "Tiếng Việt", "Ngôn ngữ"}, {"th", "ไทย", "ภาษา"},
+    {"kr", "한국어"},  {"jp", "日本語"},   {"en", "English"}, {"es", "Español"}, {"fr", "Français"},   {"de", "Deutsch"},
+    {"ru", "Русский"}, {"it", "Italiano"}, {"cn", "简体中文"}, {"tw", "繁體中文"}, {"vi", "Tiếng Việt"}, {"th", "ไทย"},
 };
 
 const Names* namesOf(std::string_view code) {
@@ -42,10 +42,7 @@ std::string_view LanguageName(std::string_view code) {
   return n ? n->name : std::string_view();
 }
 
-std::string_view LanguageWord(std::string_view code) {
-  const Names* n = namesOf(code);
-  return n ? n->word : std::string_view("Language");
-}
+std::string LanguageWord(std::string_view code) { return Tr(code, "language.title"); }
 
 // ---------------------------------------------------------------- switching
 
@@ -75,8 +72,14 @@ bool SwitchLanguage(const std::string& code) {
   if (code != "en") applyAll("en");
   applyAll(code);
   eng::ui::TextSystem::setLanguage(code);
-  if (eng::World* w = eng::World::currentOrNull())
+  if (eng::World* w = eng::World::currentOrNull()) {
+    // A text that names its key takes the new words when it is next drawn (a hidden one when
+    // it is shown); those on show take them now, so the screen holds one language at once.
+    for (eng::ui::Text* text : w->FindObjectsOfType<eng::ui::Text>(false))
+      if (!text->key.empty())
+        if (std::optional<std::string> found = FindText(code, text->key)) text->text = *found;
     for (LanguageLabel* label : w->FindObjectsOfType<LanguageLabel>(true)) label->Refresh();
+  }
   return true;
 }
 
@@ -120,7 +123,7 @@ void LanguagePicker::Refresh() {
     if (eng::GameObject* label = b->FindChild("Label"))
       if (auto* text = label->GetComponent<eng::ui::Text>()) text->text = std::string(LanguageName(kLanguageCodes[i]));
   }
-  if (txtTitle) txtTitle->text = std::string(LanguageWord(current));
+  if (txtTitle) txtTitle->text = LanguageWord(current);
 }
 
 // ---------------------------------------------------------------- the label

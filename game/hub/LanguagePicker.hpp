@@ -21,7 +21,7 @@ namespace game {
 // "한국어" for "kr", "ไทย" for "th"; empty for a code the game does not know.
 std::string_view LanguageName(std::string_view code);
 // The word "Language" in the language of the code (English for an unknown one).
-std::string_view LanguageWord(std::string_view code);
+std::string LanguageWord(std::string_view code);
 
 // Stores the code and re-runs setLanguage() of the open screens and of the services that
 // show texts. False (and nothing changes) for a code that is not one of the twelve.

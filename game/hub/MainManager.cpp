@@ -9,58 +9,13 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/hub/GameManager.hpp"
 #include "game/hub/internal/HubSupport.hpp"
-#include "game/hub/internal/HubTexts.hpp"
 #include "game/hub/BackupButtons.hpp"
-#include "game/hub/internal/StoreNoticeTexts.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
-
-namespace {
-struct MenuTexts {
-  const char* closeTitle;
-  const char* closeContent;
-  const char* closeOK;
-  const char* closeCancel;
-  const char* networkTitle;
-  const char* networkContent;
-  const char* networkOK;
-  const char* permissionTitle;  // null: the partial sets keep the authored permission texts
-  const char* permissionContent;
-  const char* permissionOK;
-};
-
-const MenuTexts kKorean{"나가기", "게임을 종료 하시겠습니까?", "종료하기", "계속하기", "알 림", "인터넷 연결을 확인 하세요.", "확인",
-                        "필요 권한 안내", "스크린샷을 저장하기 위해\n저장소 권한이 필요합니다.", "확인"};
-const MenuTexts kJapanese{"終了", "ゲームを終了しますか?", "はい", "いいえ", "お知らせ", "インターネット接続を確認してください。", "OK",
-                          "必要な権限のご案内", "スクリーンショットを保存するには\nストレージの権限が必要です。", "OK"};
-const MenuTexts kEnglish{"EXIT", "Are you sure you want to quit?", "Yes", "No", "NOTIFICATION", "Check your Internet connection.", "OK",
-                         "Required permission information", "To save screenshots Requires storage permission.", "OK"};
-
-// The other languages: the exit and network popups translated (the quit question and yes
-// from the shared table); the permission popup keeps its authored texts.
-struct PartialMenu {
-  const char* code;
-  const char* exit;
-  const char* no;
-  const char* networkTitle;
-  const char* networkContent;
-  const char* ok;
-};
-const PartialMenu kPartial[] = {
-    {"es", "Salir", "No", "AVISO", "Compruebe su conexión a Internet.", "Aceptar"},
-    {"fr", "Quitter", "Non", "NOTIFICATION", "Vérifiez votre connexion Internet.", "OK"},
-    {"de", "Beenden", "Nein", "HINWEIS", "Überprüfen Sie Ihre Internetverbindung.", "OK"},
-    {"ru", "Выход", "Нет", "УВЕДОМЛЕНИЕ", "Проверьте подключение к Интернету.", "ОК"},
-    {"it", "Esci", "No", "AVVISO", "Controlla la connessione a Internet.", "OK"},
-    {"cn", "退出", "取消", "通知", "请检查网络连接。", "确定"},
-    {"tw", "結束", "取消", "通知", "請檢查網路連線。", "確定"},
-    {"vi", "Thoát", "Không", "THÔNG BÁO", "Vui lòng kiểm tra kết nối Internet.", "OK"},
-    {"th", "ออก", "ไม่", "แจ้งเตือน", "โปรดตรวจสอบการเชื่อมต่ออินเทอร์เน็ต", "ตกลง"},
-};
-}  // namespace
 
 void MainManager::Describe(eng::TypeBuilder<MainManager>& t) {
   DescribeScreen(t);
@@ -149,19 +104,19 @@ bool MainManager::ShowStoreNotice() {
     if (shown.setAside) return false;
     shown.setAside = true;
   }
-  const hub::StoreNoticeTexts& t = hub::StoreNoticeTextsFor(playLang);
   std::string content;
   if (notice.kind == eng::StoreNotice::Kind::CannotOpen) {
-    content = t.cannotOpen;
+    content = Tr(playLang, "saveNotice.cannotOpen");
   } else {
-    content = notice.recoveredKeys > 0 ? t.recovered : t.setAside;
-    if (auto at = content.find("{n}"); at != std::string::npos) content.replace(at, 3, std::to_string(notice.recoveredKeys));
+    content = notice.recoveredKeys > 0
+                  ? FormatText(Tr(playLang, "saveNotice.recovered"), {std::to_string(notice.recoveredKeys)})
+                  : Tr(playLang, "saveNotice.setAside");
     // The file's name, then its folder: a player who wants it back needs both.
     content += "\n" + notice.keptAs.filename().string() + "\n" + notice.keptAs.parent_path().string();
   }
-  SetText(txtStoreTitle, std::string(t.title));
+  SetText(txtStoreTitle, Tr(playLang, "saveNotice.title"));
   SetText(txtStoreContent, content);
-  SetText(txtStoreOK, std::string(t.ok));
+  SetText(txtStoreOK, Tr(playLang, "saveNotice.ok"));
   OpenPopup(PopupStore.get());
   return true;
 }
@@ -179,33 +134,18 @@ void MainManager::showMusicSwitch(const std::string& sprite) {
 // ---------------------------------------------------------------- language
 
 void MainManager::setLanguage() {
-  std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
+  const std::string code = ApplyLanguage(playLang);
   for (BackupButtons* backups : world().FindObjectsOfType<BackupButtons>(true)) backups->SetLanguage(code);
-  const MenuTexts* full = code == "kr" ? &kKorean : code == "jp" ? &kJapanese : code == "en" ? &kEnglish : nullptr;
-  if (full) {
-    SetText(txtCloseTitle, full->closeTitle);
-    SetText(txtCloseContent, full->closeContent);
-    SetText(txtCloseOK, full->closeOK);
-    SetText(txtCloseCancel, full->closeCancel);
-    SetText(txtNetworkTitle, full->networkTitle);
-    SetText(txtNetworkContent, full->networkContent);
-    SetText(txtNetworkOK, full->networkOK);
-    SetText(txtPermissionTitle, full->permissionTitle);
-    SetText(txtPermissionContent, full->permissionContent);
-    SetText(txtPermissionOK, full->permissionOK);
-    return;
-  }
-  const hub::QuitWords* quit = hub::PartialQuitWords(code);
-  for (const PartialMenu& p : kPartial) {
-    if (code != p.code || !quit) continue;
-    SetText(txtCloseTitle, p.exit);
-    SetText(txtCloseContent, std::string(quit->question));
-    SetText(txtCloseOK, std::string(quit->yes));
-    SetText(txtCloseCancel, p.no);
-    SetText(txtNetworkTitle, p.networkTitle);
-    SetText(txtNetworkContent, p.networkContent);
-    SetText(txtNetworkOK, p.ok);
-  }
+  SetText(txtCloseTitle, Tr(code, "title.closeTitle"));
+  SetText(txtCloseContent, Tr(code, "title.closeContent"));
+  SetText(txtCloseOK, Tr(code, "title.closeOK"));
+  SetText(txtCloseCancel, Tr(code, "title.closeCancel"));
+  SetText(txtNetworkTitle, Tr(code, "network.title"));
+  SetText(txtNetworkContent, Tr(code, "network.content"));
+  SetText(txtNetworkOK, Tr(code, "network.ok"));
+  SetText(txtPermissionTitle, Tr(code, "title.permissionTitle"));
+  SetText(txtPermissionContent, Tr(code, "title.permissionContent"));
+  SetText(txtPermissionOK, Tr(code, "title.permissionOK"));
 }
 
 }  // namespace game

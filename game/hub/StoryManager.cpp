@@ -16,6 +16,7 @@
 #include "game/dressing/LookModel.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/hub/internal/HubSupport.hpp"
 #include "game/dressing/CharacterRig.hpp"
 #include "game/minigames/StageContent.hpp"
@@ -26,31 +27,6 @@
 namespace game {
 
 namespace {
-struct FeedTexts {
-  const char* code;
-  const char *title, *menu1, *menu2, *menu3, *appsHeading, *play, *backContent, *backOK, *backCancel;
-};
-// Korean and English as the game was written; the others are our translations.
-constexpr FeedTexts kTexts[] = {
-    {"kr", "스토리", "피드", "팔로워", "추천 앱", "다른 게임도 즐겨 보세요!", "게임하기", "정말 나가시겠습니까?", "확인", "취소"},
-    {"jp", "ストーリー", "フィード", "フォロワー", "おすすめ", "ほかのゲームも遊んでね!", "プレイ", "本当に戻りますか?", "OK", "キャンセル"},
-    {"en", "Story", "Feed", "Followers", "Apps", "More games to enjoy!", "PLAY", "Are you sure you want to go back?", "OK", "Cancel"},
-    {"es", "Historias", "Inicio", "Seguidores", "Apps", "¡Más juegos para disfrutar!", "JUGAR", "¿Seguro que quieres volver?", "OK", "Cancelar"},
-    {"fr", "Story", "Fil", "Abonnées", "Applis", "D'autres jeux à découvrir !", "JOUER", "Voulez-vous vraiment revenir ?", "OK", "Annuler"},
-    {"de", "Story", "Feed", "Follower", "Apps", "Noch mehr Spiele zum Entdecken!", "SPIELEN", "Wirklich zurückgehen?", "OK", "Abbrechen"},
-    {"ru", "Истории", "Лента", "Подписчики", "Игры", "Ещё игры для тебя!", "ИГРАТЬ", "Точно вернуться назад?", "OK", "Отмена"},
-    {"it", "Storie", "Feed", "Follower", "App", "Altri giochi da scoprire!", "GIOCA", "Vuoi davvero tornare indietro?", "OK", "Annulla"},
-    {"cn", "动态", "动态", "粉丝", "推荐", "还有更多好玩的游戏!", "开始", "确定要返回吗?", "确定", "取消"},
-    {"tw", "動態", "動態", "粉絲", "推薦", "還有更多好玩的遊戲!", "開始", "確定要返回嗎?", "確定", "取消"},
-    {"vi", "Bảng tin", "Bảng tin", "Người theo dõi", "Ứng dụng", "Còn nhiều trò chơi khác!", "CHƠI", "Bạn chắc chắn muốn quay lại?", "OK", "Hủy"},
-    {"th", "สตอรี่", "ฟีด", "ผู้ติดตาม", "แอป", "ยังมีเกมสนุกอีกเยอะ!", "เล่น", "แน่ใจหรือว่าจะกลับ?", "ตกลง", "ยกเลิก"},
-};
-const FeedTexts& textsFor(const std::string& code) {
-  for (const FeedTexts& t : kTexts)
-    if (code == t.code) return t;
-  return kTexts[2];
-}
-
 eng::ui::Image* imageAt(eng::GameObject* root, const char* path) {
   eng::GameObject* go = root ? root->Find(path) : nullptr;
   return go ? go->GetComponent<eng::ui::Image>() : nullptr;
@@ -447,7 +423,7 @@ void StoryManager::buildAllFeeds() {
     }
   }
   if (followerShown) eng::Prefs::Save();
-  SetText(txtTotalCount, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount));
+  SetText(txtTotalCount, FormatText(Tr(playLang, "story.total"), {std::to_string(shown), std::to_string(totalFeedCount)}));
   sizeContent(parentObject.get(), shown, scale);
 }
 
@@ -467,7 +443,7 @@ void StoryManager::buildFollowerFeed() {
     placePost(copyPost(templ, parentObject2.get(), q, parseInt(record->index), true), shown, scale);
     ++shown;
   }
-  SetText(txtTotalCount2, "TOTAL : " + std::to_string(shown) + "/" + std::to_string(totalFeedCount2));
+  SetText(txtTotalCount2, FormatText(Tr(playLang, "story.total"), {std::to_string(shown), std::to_string(totalFeedCount2)}));
   sizeContent(parentObject2.get(), shown, scale);
 }
 
@@ -606,18 +582,15 @@ void StoryManager::goBack() { Navigation::Go(kSceneHome); }
 // ---------------------------------------------------------------- language
 
 void StoryManager::setLanguage() {
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
-  const FeedTexts& t = textsFor(code);
-  SetText(txtBackContent, t.backContent);
-  SetText(txtBackOK, t.backOK);
-  SetText(txtBackCancel, t.backCancel);
-  SetText(txtTitle, t.title);
-  SetText(txtMenu1, t.menu1);
-  SetText(txtMenu2, t.menu2);
-  SetText(txtMenu3, t.menu3);
-  SetText(txtAppsHeading, t.appsHeading);
+  const std::string code = ApplyLanguage(playLang);
+  const std::pair<eng::Ref<eng::ui::Text>*, const char*> texts[] = {
+      {&txtBackContent, "story.backContent"}, {&txtBackOK, "story.backOK"}, {&txtBackCancel, "story.backCancel"},
+      {&txtTitle, "story.title"},             {&txtMenu1, "story.menuFeed"}, {&txtMenu2, "story.menuFollowers"},
+      {&txtMenu3, "story.menuApps"},          {&txtAppsHeading, "story.appsHeading"},
+  };
+  for (auto& [widget, key] : texts) SetText(*widget, Tr(code, key));
   if (postLayout)
-    if (auto* play = textAt(postLayout.get(), "Bg/Bottom/GameButton/Label")) play->text = t.play;
+    if (auto* play = textAt(postLayout.get(), "Bg/Bottom/GameButton/Label")) play->text = Tr(code, "story.play");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/foundation/DayStamp.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/jobs/WorkManager.hpp"
@@ -18,21 +19,6 @@ namespace {
 
 using minigames::kLastWorkDayKey;
 using minigames::WorkCountKey;
-
-struct JobScreenTexts {
-  const char *title, *tabGames, *tabBoard, *infoReset, *work;
-  const char *bakeryTitle, *bakerySubTitle, *modelTitle, *modelSubTitle;
-  const char *backContent, *backOK, *backCancel;
-};
-const JobScreenTexts kKorean{"아르바이트", "미니게임 알바", "시간제 알바", "매일 리셋", "알바하기",
-                             "베이커리", "같은 것 찾기", "모델", "새 의상 찾기",
-                             "정말 나가시겠습니까?", "확인", "취소"};
-const JobScreenTexts kJapanese{"アルバイト", "ミニゲームのバイト", "時間制のバイト", "毎日リセット", "バイトする",
-                               "ベーカリー", "同じものを探そう", "モデル", "新しい衣装を探そう",
-                               "本当に戻りますか?", "OK", "キャンセル"};
-const JobScreenTexts kEnglish{"Part-Time Job", "Mini-game Jobs", "Timed Jobs", "RESET EVERYDAY", "Part-Time\nJob",
-                              "Bakery", "Find the same thing", "Model", "Find a new outfit",
-                              "Are you sure you want to go back?", "OK", "Cancel"};
 
 }  // namespace
 
@@ -99,8 +85,8 @@ void Work1Manager::readTodayCounts() {
   } else {
     // The device clock went back: nothing can be played until the stored day comes again.
     isClockBack = true;
-    if (txtToday.size() > 0) SetText(txtToday[0], "TODAY : ?/" + std::to_string(MAX_WORK1));
-    if (txtToday.size() > 1) SetText(txtToday[1], "TODAY : ?/" + std::to_string(MAX_WORK2));
+    if (txtToday.size() > 0) SetText(txtToday[0], TodayText(playLang, "?", MAX_WORK1));
+    if (txtToday.size() > 1) SetText(txtToday[1], TodayText(playLang, "?", MAX_WORK2));
     for (auto& cover : LockCover)
       if (cover) cover->SetActive(true);
     return;
@@ -110,8 +96,8 @@ void Work1Manager::readTodayCounts() {
 }
 
 void Work1Manager::SetTodayWorkState(int jobNum, int count) {
-  if (jobNum == 0 && txtToday.size() > 0) SetText(txtToday[0], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK1));
-  if (jobNum == 1 && txtToday.size() > 1) SetText(txtToday[1], "TODAY : " + std::to_string(count) + "/" + std::to_string(MAX_WORK2));
+  if (jobNum == 0 && txtToday.size() > 0) SetText(txtToday[0], TodayText(playLang, std::to_string(count), MAX_WORK1));
+  if (jobNum == 1 && txtToday.size() > 1) SetText(txtToday[1], TodayText(playLang, std::to_string(count), MAX_WORK2));
   eng::Prefs::SetString(kLastWorkDayKey, today + hour);
   eng::Prefs::Save();
 }
@@ -162,21 +148,21 @@ bool Work1Manager::CloseByBackKey() {
 // ---------------------------------------------------------------- language
 
 void Work1Manager::setLanguage() {
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp"});
-  const JobScreenTexts& t = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
-  SetText(txtTitle, t.title);
-  SetText(txtTabGames, t.tabGames);
-  SetText(txtTabBoard, t.tabBoard);
-  SetText(txtInfoReset, t.infoReset);
-  SetText(txtBakeryWork, t.work);
-  SetText(txtModelWork, t.work);
-  SetText(txtBakeryTitle, t.bakeryTitle);
-  SetText(txtBakerySubTitle, t.bakerySubTitle);
-  SetText(txtModelTitle, t.modelTitle);
-  SetText(txtModelSubTitle, t.modelSubTitle);
-  SetText(txtBackContent, t.backContent);
-  SetText(txtBackOK, t.backOK);
-  SetText(txtBackCancel, t.backCancel);
+  const std::string code = ApplyLanguage(playLang);
+  auto set = [&](eng::Ref<eng::ui::Text>& field, const char* name) { SetText(field, Tr(code, std::string("jobs.") + name)); };
+  set(txtTitle, "title");
+  set(txtTabGames, "gamesTab");
+  set(txtTabBoard, "timedTab");
+  set(txtInfoReset, "infoReset");
+  set(txtBakeryWork, "work");
+  set(txtModelWork, "work");
+  set(txtBakeryTitle, "bakeryTitle");
+  set(txtBakerySubTitle, "bakerySubTitle");
+  set(txtModelTitle, "modelTitle");
+  set(txtModelSubTitle, "modelSubTitle");
+  set(txtBackContent, "backContent");
+  set(txtBackOK, "ok");
+  set(txtBackCancel, "cancel");
 }
 
 }  // namespace game

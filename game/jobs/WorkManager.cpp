@@ -6,6 +6,7 @@
 #include "game/economy/Currency.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/jobs/TimeJobManager.hpp"
@@ -15,17 +16,14 @@
 namespace game {
 
 namespace {
-struct BoardTexts {
-  const char *cafe, *bakery, *restaurant, *model, *work, *reward, *modelContent, *modelOK, *modelCancel;
-};
-const BoardTexts kKorean{"카페", "베이커리", "레스토랑", "모델", "알바하기", "보상수령", "광고를 보고 시작 하시겠습니까?", "확인", "취소"};
-const BoardTexts kEnglish{"Coffee Shop", "Bakery", "Restaurant", "Model", "Part-Time\nJob", "Reward",
-                          "Would you like to start by looking at the AD?", "OK", "Cancel"};
-
 void show(const std::vector<eng::Ref<eng::GameObject>>& v, size_t i, bool on) {
   if (i < v.size() && v[i]) v[i]->SetActive(on);
 }
 }  // namespace
+
+std::string TodayText(const std::string& lang, const std::string& count, int cap) {
+  return FormatText(Tr(lang, "jobs.today"), {count, std::to_string(cap)});
+}
 
 void WorkManager::Describe(eng::TypeBuilder<WorkManager>& t) {
   DescribeScreen(t);
@@ -157,7 +155,7 @@ void WorkManager::SetTodayWorkState(int jobNum, int count) {
   if (jobNum < 0 || jobNum >= JobTimers::kJobs || i >= txtToday.size() || !txtToday[i] || !jobs) return;
   const int caps[] = {jobs->WORK1_MAX_COUNT, jobs->WORK2_MAX_COUNT, jobs->WORK3_MAX_COUNT, jobs->WORK4_MAX_COUNT};
   eng::ui::Text& t = *txtToday[i];
-  t.text = "TODAY : " + std::to_string(count) + "/" + std::to_string(caps[i]);
+  t.text = TodayText(playLang, std::to_string(count), caps[i]);
   // The badge holding the text stays hidden until there is a count to tell.
   if (eng::GameObject* badge = t.gameObject()->parent()) badge->SetActive(true);
 }
@@ -209,16 +207,18 @@ void WorkManager::goBack() { Navigation::Go(kSceneHome); }
 void WorkManager::goShop() { Navigation::Go(kSceneShop); }
 
 void WorkManager::setLanguage() {
-  const BoardTexts& t = ApplyLanguage(playLang, {"kr"}) == "kr" ? kKorean : kEnglish;
-  SetText(txtCafeTitle, t.cafe);
-  SetText(txtBakeryTitle, t.bakery);
-  SetText(txtRestaurantTitle, t.restaurant);
-  SetText(txtModelTitle, t.model);
-  for (auto* w : {&txtCafeWork, &txtBakeryWork, &txtRestaurantWork, &txtModelWork}) SetText(*w, t.work);
-  for (auto* w : {&txtCafeReward, &txtBakeryReward, &txtRestaurantReward, &txtModelReward}) SetText(*w, t.reward);
-  SetText(txtModelContent, t.modelContent);
-  SetText(txtModelOK, t.modelOK);
-  SetText(txtModelCancel, t.modelCancel);
+  const std::string code = ApplyLanguage(playLang);
+  auto text = [&](const char* name) { return Tr(code, std::string("jobs.") + name); };
+  SetText(txtCafeTitle, text("cafeTitle"));
+  SetText(txtBakeryTitle, text("bakeryTitle"));
+  SetText(txtRestaurantTitle, text("restaurantTitle"));
+  SetText(txtModelTitle, text("modelTitle"));
+  const std::string work = text("work"), reward = text("reward");
+  for (auto* w : {&txtCafeWork, &txtBakeryWork, &txtRestaurantWork, &txtModelWork}) SetText(*w, work);
+  for (auto* w : {&txtCafeReward, &txtBakeryReward, &txtRestaurantReward, &txtModelReward}) SetText(*w, reward);
+  SetText(txtModelContent, text("modelContent"));
+  SetText(txtModelOK, text("ok"));
+  SetText(txtModelCancel, text("cancel"));
 }
 
 }  // namespace game

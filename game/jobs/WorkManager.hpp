@@ -18,6 +18,9 @@
 
 namespace game {
 
+// A card's "TODAY : count/cap" in the language `lang` (count may be "?").
+std::string TodayText(const std::string& lang, const std::string& count, int cap);
+
 class WorkManager : public eng::SceneInstance<WorkManager>, public Screen {
  public:
   WorkManager() : Screen(ScreenKind::Jobs) {}

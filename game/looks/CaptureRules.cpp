@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/render/Camera.hpp"
+#include "game/foundation/TextTable.hpp"
 
 namespace game {
 
@@ -56,14 +57,11 @@ std::string DollFileName(const eng::LocalDateTime& t) {
   return name.substr(0, name.size() - 4) + ".png";
 }
 
-std::string CaptureFailedText(const std::string& lang) {
-  return lang == "kr" ? "죄송합니다. 파일이 저장되지 않았습니다." : "Sorry. The file has not been saved.";
-}
+std::string CaptureFailedText(const std::string& lang) { return Tr(lang, "capture.failed"); }
 
 std::string CaptureSavedText(const std::string& lang, bool intoGallery, const std::string& folderName) {
-  if (lang == "kr") return intoGallery ? "/Pictures/" + folderName + " 에\n저장되었습니다." : "앨범에 저장되었습니다.";
-  if (lang == "jp") return intoGallery ? "/Pictures/" + folderName + " に\n保存されました。" : "アルバムに保存されました。";
-  return intoGallery ? "Saved as /Pictures/" + folderName : "Saved as album";
+  if (!intoGallery) return Tr(lang, "capture.savedToAlbum");
+  return FormatText(Tr(lang, "capture.savedToGallery"), {folderName});
 }
 
 std::optional<eng::Image> RenderAndCut(eng::Camera& camera, int W, int H, const eng::IntRect& rect) {

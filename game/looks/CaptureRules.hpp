@@ -44,7 +44,7 @@ eng::IntRect ClampToTarget(const eng::IntRect& r, int W, int H);
 // "yyyyMMdd_HHmmss.jpg" in local time.
 std::string PhotoFileName(const eng::LocalDateTime& t);
 
-// What the save popup says. lang is the stored language code ("kr", "jp", anything else English).
+// What the save popup says, in the stored language (any code; one the game lacks reads as English).
 std::string CaptureFailedText(const std::string& lang);
 std::string CaptureSavedText(const std::string& lang, bool intoGallery, const std::string& folderName);
 

@@ -13,6 +13,7 @@
 #include "game/foundation/CameraFit.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/looks/CaptureRules.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -21,24 +22,6 @@
 namespace game {
 
 namespace {
-struct SlotTexts {
-  const char *saveBtn, *permissionTitle, *permissionContent, *permissionOK, *unlockContent, *unlockOK, *unlockCancel;
-  const char *saveContent, *ok, *changeContent, *deleteContent, *deleteCancel, *selectMsg, *emptyMsg;
-  const char *title, *mainBtn, *deleteBtn;
-};
-const SlotTexts kKorean{"저장하기", "필요 권한 안내", "원활한 게임 진행을 위해\n저장소 권한이 필요합니다.", "확인",
-                        "광고를 보고 슬롯을 추가 하시겠습니까?", "광고 보기", "아니오", "선택한 슬롯에 저장되었습니다.", "확인",
-                        "메인 이미지가 변경되었습니다.", "저장된 데이터를 삭제하시겠습니까?", "취소", "대상을 선택하세요.",
-                        "선택한 슬롯은 비어 있습니다.", "코디 보관함", "메인으로", "삭제"};
-const SlotTexts kJapanese{"保存する", "必要な権限のご案内", "ゲームをスムーズに進めるため\nストレージの権限が必要です。", "OK",
-                          "広告を見てスロットを\n追加しますか?", "広告を見る", "いいえ", "選択したスロットに保存されました。", "OK",
-                          "メイン画像が変更されました。", "保存したデータを削除しますか?", "キャンセル", "対象を選択してください。",
-                          "選択したスロットは空です。", "コーデ保存", "メインにする", "削除"};
-const SlotTexts kEnglish{"Save", "Required permission information", "To save screenshots Requires storage permission.", "OK",
-                         "Do you want to see the ad\nand add a slot?", "Watch", "No", "Saved to the selected slot.", "OK",
-                         "The main image has been changed.", "Are you sure you want to delete the stored data?", "Cancel",
-                         "Select a target first", "Slot is empty", "My Looks", "Make main", "Delete"};
-
 template <class T>
 T* at(const std::vector<eng::Ref<T>>& v, int n) {
   return n >= 0 && n < static_cast<int>(v.size()) ? v[static_cast<size_t>(n)].get() : nullptr;
@@ -311,31 +294,33 @@ void ListManager::refreshSoundButton() {
 // ---------------------------------------------------------------- language
 
 void ListManager::setLanguage() {
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en"});
-  const SlotTexts& t = code == "kr" ? kKorean : code == "jp" ? kJapanese : kEnglish;
-  auto set = [](eng::Ref<eng::ui::Text>& field, const char* text) {
-    if (field) field->text = text;
+  const std::string code = ApplyLanguage(playLang);
+  auto tr = [&code](const char* name) { return Tr(code, std::string("slots.") + name); };
+  auto set = [&tr](eng::Ref<eng::ui::Text>& field, const char* name) {
+    if (field) field->text = tr(name);
   };
-  set(txtSaveBtn, t.saveBtn);
-  set(txtPermissionTitle, t.permissionTitle);
-  set(txtPermissionContent, t.permissionContent);
-  set(txtPermissionOK, t.permissionOK);
-  set(txtUnlockContent, t.unlockContent);
-  set(txtUnlockOK, t.unlockOK);
-  set(txtUnlockCancel, t.unlockCancel);
-  set(txtSaveContent, t.saveContent);
-  set(txtSaveOK, t.ok);
-  set(txtChangeOK, t.ok);
-  set(txtDeleteOK, t.ok);
-  set(txtAlertOK, t.ok);
-  set(txtChangeContent, t.changeContent);
-  set(txtDeleteContent, t.deleteContent);
-  set(txtDeleteCancel, t.deleteCancel);
-  set(txtTitle, t.title);
-  set(txtMainBtn, t.mainBtn);
-  set(txtDeleteBtn, t.deleteBtn);
-  selectMsg = t.selectMsg;
-  emptyMsg = t.emptyMsg;
+  set(txtSaveBtn, "saveBtn");
+  set(txtPermissionTitle, "permissionTitle");
+  set(txtPermissionContent, "permissionContent");
+  set(txtPermissionOK, "permissionOK");
+  set(txtUnlockContent, "unlockContent");
+  set(txtUnlockOK, "unlockOK");
+  set(txtUnlockCancel, "unlockCancel");
+  set(txtSaveContent, "saveContent");
+  set(txtSaveOK, "ok");
+  set(txtChangeOK, "ok");
+  set(txtDeleteOK, "ok");
+  set(txtAlertOK, "ok");
+  set(txtChangeContent, "changeContent");
+  set(txtDeleteContent, "deleteContent");
+  set(txtDeleteCancel, "deleteCancel");
+  set(txtTitle, "title");
+  set(txtMainBtn, "mainBtn");
+  set(txtDeleteBtn, "deleteBtn");
+  selectMsg = tr("selectMsg");
+  emptyMsg = tr("emptyMsg");
+  // Each alert brings its own message; until one does, the popup holds the commonest.
+  if (txtAlertContent) txtAlertContent->text = selectMsg;
   failMsg = CaptureFailedText(code);
 }
 

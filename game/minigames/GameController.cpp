@@ -17,6 +17,7 @@
 #include "game/dressing/LookModel.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/foundation/Widgets.hpp"
 #include "game/minigames/Changeable.hpp"
@@ -30,46 +31,6 @@
 namespace game {
 
 namespace {
-struct StageTexts {
-  const char* code;
-  const char *hintTitle, *hintContent, *hintCancel, *replay, *exit, *backContent, *backOK, *backCancel;
-  const char *rewardTitle, *clearTitle, *failTitle, *pauseTitle, *resume, *stage;
-};
-// Korean and English as the game was written; the others are our translations.
-constexpr StageTexts kTexts[] = {
-    {"kr", "힌트", "광고를 보고 힌트를 받으시겠습니까?", "취소", "다시하기", "나가기", "정말 나가시겠습니까?", "확인", "취소",
-     "보상 획득!", "클리어!", "실패...", "일시정지", "계속하기", "스테이지"},
-    {"jp", "ヒント", "広告を見て\nヒントをもらいますか?", "キャンセル", "もう一度", "やめる", "本当に戻りますか?", "OK", "キャンセル",
-     "ごほうびゲット!", "クリア!", "失敗…", "一時停止", "つづける", "ステージ"},
-    {"en", "HINT", "Would you like to see the ad\nand get a hint?", "Cancel", "REPLAY", "EXIT", "Are you sure you want to go back?", "OK",
-     "Cancel", "REWARD!", "CLEAR!", "FAILED", "PAUSE", "RESUME", "STAGE"},
-    {"es", "PISTA", "¿Quieres ver el anuncio\ny conseguir una pista?", "Cancelar", "REPETIR", "SALIR", "¿Seguro que quieres volver?", "OK",
-     "Cancelar", "¡PREMIO!", "¡SUPERADO!", "FALLASTE", "PAUSA", "SEGUIR", "NIVEL"},
-    {"fr", "INDICE", "Regarder la pub\npour obtenir un indice ?", "Annuler", "REJOUER", "QUITTER", "Voulez-vous vraiment revenir ?", "OK",
-     "Annuler", "RÉCOMPENSE !", "RÉUSSI !", "RATÉ", "PAUSE", "REPRENDRE", "NIVEAU"},
-    {"de", "TIPP", "Werbung ansehen\nund einen Tipp erhalten?", "Abbrechen", "NOCHMAL", "BEENDEN", "Wirklich zurückgehen?", "OK",
-     "Abbrechen", "BELOHNUNG!", "GESCHAFFT!", "VERLOREN", "PAUSE", "WEITER", "LEVEL"},
-    {"ru", "ПОДСКАЗКА", "Посмотреть рекламу\nи получить подсказку?", "Отмена", "ЕЩЁ РАЗ", "ВЫЙТИ", "Точно вернуться назад?", "OK",
-     "Отмена", "НАГРАДА!", "ПРОЙДЕНО!", "НЕУДАЧА", "ПАУЗА", "ДАЛЬШЕ", "УРОВЕНЬ"},
-    {"it", "INDIZIO", "Guardare la pubblicità\nper avere un indizio?", "Annulla", "RIGIOCA", "ESCI", "Vuoi davvero tornare indietro?", "OK",
-     "Annulla", "PREMIO!", "SUPERATO!", "FALLITO", "PAUSA", "RIPRENDI", "LIVELLO"},
-    {"cn", "提示", "观看广告获得提示吗?", "取消", "再玩一次", "退出", "确定要返回吗?", "确定", "取消", "获得奖励!", "过关!", "失败",
-     "暂停", "继续", "关卡"},
-    {"tw", "提示", "觀看廣告獲得提示嗎?", "取消", "再玩一次", "離開", "確定要返回嗎?", "確定", "取消", "獲得獎勵!", "過關!", "失敗",
-     "暫停", "繼續", "關卡"},
-    {"vi", "GỢI Ý", "Xem quảng cáo\nđể nhận gợi ý?", "Hủy", "CHƠI LẠI", "THOÁT", "Bạn chắc chắn muốn quay lại?", "OK", "Hủy",
-     "PHẦN THƯỞNG!", "HOÀN THÀNH!", "THẤT BẠI", "TẠM DỪNG", "TIẾP TỤC", "MÀN"},
-    {"th", "คำใบ้", "ดูโฆษณาเพื่อรับคำใบ้ไหม?", "ยกเลิก", "เล่นใหม่", "ออก", "แน่ใจหรือว่าจะกลับ?", "ตกลง", "ยกเลิก", "ได้รางวัล!",
-     "ผ่านด่าน!", "ไม่ผ่าน", "หยุดชั่วคราว", "เล่นต่อ", "ด่าน"},
-};
-
-const StageTexts& textsFor(const std::string& code) {
-  for (const StageTexts& t : kTexts)
-    if (code == t.code) return t;
-  return kTexts[2];
-}
-
-
 constexpr int kMarkerOrder = 20;
 }  // namespace
 
@@ -174,7 +135,7 @@ void GameController::SetStage() {
     Navigation::Go(kSceneStory);
     return;
   }
-  if (StageNumber) StageNumber->text = std::string(textsFor(playLang).stage) + " " + std::to_string(nowStage);
+  showStageNumber();
   ImageA->Compose(*db, book_, *info_);
   ImageB->Compose(*db, book_, *info_);
   laidOutFor_ = {};
@@ -587,7 +548,7 @@ void GameController::showPictures(bool on) {
 
 void GameController::showHintLabel(const HintLabel& label) {
   if (!HintCount) return;
-  HintCount->text = label.text;
+  HintCount->text = label.video ? Tr(playLang, "stage.hintVideo") : label.text;
   HintCount->fontSize = label.fontSize * 2;  // the layout is drawn at twice the phone's points
   HintCount->resizeTextMaxSize = HintCount->fontSize;
 }
@@ -602,23 +563,26 @@ void GameController::showHearts() {
 // ---------------------------------------------------------------- language
 
 void GameController::setLanguage() {
-  const std::string code = ApplyLanguage(playLang, {"kr", "jp", "en", "es", "fr", "de", "ru", "it", "cn", "tw", "vi", "th"});
-  const StageTexts& t = textsFor(code);
-  SetText(txtHintTitle, t.hintTitle);
-  SetText(txtHintContent, t.hintContent);
-  SetText(txtHintCancel, t.hintCancel);
-  for (auto* r : {&txtRewardClearReplay, &txtClearReplay, &txtFailReplay}) SetText(*r, t.replay);
-  for (auto* e : {&txtRewardClearExit, &txtClearExit, &txtFailExit, &txtPauseExit}) SetText(*e, t.exit);
-  SetText(txtBackContent, t.backContent);
-  SetText(txtBackOK, t.backOK);
-  SetText(txtBackCancel, t.backCancel);
-  SetText(txtRewardClearTitle, t.rewardTitle);
-  SetText(txtClearTitle, t.clearTitle);
-  SetText(txtFailTitle, t.failTitle);
-  SetText(txtPauseTitle, t.pauseTitle);
-  SetText(txtResume, t.resume);
-  SetText(txtQuitTitle, t.exit);
-  if (StageNumber) StageNumber->text = std::string(t.stage) + " " + std::to_string(nowStage);
+  const std::string code = ApplyLanguage(playLang);
+  auto set = [&](const eng::Ref<eng::ui::Text>& label, const char* key) { SetText(label, Tr(code, key)); };
+  set(txtHintTitle, "stage.hintTitle");
+  set(txtHintContent, "stage.hintContent");
+  set(txtHintCancel, "stage.hintCancel");
+  for (auto* r : {&txtRewardClearReplay, &txtClearReplay, &txtFailReplay}) set(*r, "stage.replay");
+  for (auto* e : {&txtRewardClearExit, &txtClearExit, &txtFailExit, &txtPauseExit, &txtQuitTitle}) set(*e, "stage.exit");
+  set(txtBackContent, "stage.backContent");
+  set(txtBackOK, "stage.backOK");
+  set(txtBackCancel, "stage.backCancel");
+  set(txtRewardClearTitle, "stage.rewardTitle");
+  set(txtClearTitle, "stage.clearTitle");
+  set(txtFailTitle, "stage.failTitle");
+  set(txtPauseTitle, "stage.pauseTitle");
+  set(txtResume, "stage.resume");
+  showStageNumber();
+}
+
+void GameController::showStageNumber() {
+  if (StageNumber) StageNumber->text = FormatText(Tr(playLang, "stage.number"), {std::to_string(nowStage)});
 }
 
 }  // namespace game

@@ -115,6 +115,7 @@ class GameController : public ScreenController<GameController> {
  private:
   eng::Routine timerRoutine(int generation);
   void showHintLabel(const HintLabel& label);
+  void showStageNumber();
   void showHearts();
   void buildPoints();
   void layoutPictures();

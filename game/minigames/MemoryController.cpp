@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/minigames/GameImages.hpp"
 #include "game/minigames/internal/GameWidgets.hpp"
 #include "game/services/SoundManager.hpp"
@@ -75,9 +76,10 @@ void MemoryController::Start() {
   Show(BackButton, true);
   Show(Rule, true);
   highScore = ReadHighScore(kSceneName);
-  SetText(levelText, levelNamePrefix + " 1");
   playLang = ChooseLanguage();
   setLanguage();
+  SetText(levelText, RoundLabel(levelNamePrefix, playLang, 1));
+  SetText(txtResultHighScore, HighScoreLabel(playLang, PlainNumber(highScore)));
 }
 
 // Whatever way the screen is left, the next screen gets the clock as this one found it.
@@ -105,7 +107,7 @@ void MemoryController::StartGame() {
 void MemoryController::StartStep() {
   ClearGrid(cardsGridObject.get(), cardObject.get());
   ClearGrid(questsGridObject.get(), questObject.get());
-  SetText(levelText, levelNamePrefix + " " + std::to_string(quiz.currentLevel));
+  SetText(levelText, RoundLabel(levelNamePrefix, playLang, quiz.currentLevel));
 
   const int pictures = std::min(quiz.totalcards, static_cast<int>(Images.size()));
   if (randomizePairs)
@@ -208,7 +210,7 @@ void MemoryController::SelectObject(eng::GameObject* selectedObject) {
 
 void MemoryController::NextStep() {
   quiz.NextStep();
-  SetText(levelText, levelNamePrefix + " " + std::to_string(quiz.currentLevel));
+  SetText(levelText, RoundLabel(levelNamePrefix, playLang, quiz.currentLevel));
   if (auto cells = MemoryQuiz::CellsAt(quiz.levelcards)) applyCells(*cells);
   for (auto& quest : mTargetCards) PlayState(quest.get(), "Idle");
   AddQuest(quiz.levelcards);
@@ -251,7 +253,7 @@ void MemoryController::ShowResult() {
   score = static_cast<float>(quiz.Score());
   SetText(txtResultScore, PlainNumber(score));
   highScore = KeepHighScore(kSceneName, score, highScore);
-  SetText(txtResultHighScore, "HIGH SCORE " + PlainNumber(highScore));
+  SetText(txtResultHighScore, HighScoreLabel(playLang, PlainNumber(highScore)));
   SetReward(static_cast<int>(score));
   if (isOpenPopup) ClosePopup();
   Show(PauseButton, false);
@@ -316,25 +318,23 @@ void MemoryController::BackAction() {
 // ---------------------------------------------------------------- language
 
 void MemoryController::setLanguage() {
-  const GameTexts& t = TextsFor(JobGame::MemoryQuiz, ApplyLanguage(playLang, {"kr", "jp", "en"}));
-  auto set = [](const eng::Ref<eng::ui::Text>& label, const char* text) {
-    if (text) SetText(label, text);
-  };
-  set(txtRuleTitle, t.ruleTitle);
-  set(txtRuleContent, t.ruleContent);
-  set(txtQuestContent, t.questContent);
-  set(txtExitContent, t.exitContent);
-  set(txtExitOK, t.exitOK);
-  set(txtExitCancel, t.exitCancel);
-  set(txtRuleStart, t.ruleStart);
-  set(txtNextLabel, t.ruleStart);
-  set(txtQuestStart, t.questStart);
-  set(txtPauseTitle, t.pauseTitle);
-  set(txtPauseResume, t.pauseResume);
-  set(txtPauseLeave, t.pauseLeave);
-  set(txtScoreLabel, t.scoreLabel);
-  set(txtResultOK, t.resultOK);
-  set(txtResultTitle, t.resultTitle);
+  const std::string code = ApplyLanguage(playLang);
+  auto set = [&](const eng::Ref<eng::ui::Text>& label, const char* key) { SetText(label, Tr(code, key)); };
+  set(txtRuleTitle, "memory.ruleTitle");
+  set(txtRuleContent, "memory.ruleContent");
+  set(txtQuestContent, "memory.questContent");
+  set(txtQuestStart, "memory.questStart");
+  set(txtResultTitle, "memory.resultTitle");
+  set(txtExitContent, "jobgame.exitContent");
+  set(txtExitOK, "jobgame.exitOK");
+  set(txtExitCancel, "jobgame.exitCancel");
+  set(txtRuleStart, "jobgame.start");
+  set(txtNextLabel, "jobgame.start");
+  set(txtPauseTitle, "jobgame.pauseTitle");
+  set(txtPauseResume, "jobgame.resume");
+  set(txtPauseLeave, "jobgame.leave");
+  set(txtScoreLabel, "jobgame.score");
+  set(txtResultOK, "jobgame.resultOK");
 }
 
 }  // namespace game

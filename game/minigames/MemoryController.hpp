@@ -24,7 +24,7 @@ class MemoryController : public ScreenController<MemoryController> {
   MemoryController() : ScreenController(ScreenKind::MemoryQuiz) {}
 
   // --- settings
-  std::string levelNamePrefix = "ROUND";
+  std::string levelNamePrefix = "ROUND";  // as built in, the round label speaks the player's language
   bool randomizePairs = true;
   std::string soundShuffle = "soundShuffle";  // the grid opens or reshuffles
 

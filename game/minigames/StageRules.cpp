@@ -14,7 +14,7 @@ std::string RewardKey(int category, int num) { return "itemReward_" + std::to_st
 
 HintLabel HintLabelFor(int balance) {
   if (balance >= 99) return {"99+", 22};
-  if (balance < 1) return {"AD", 24};
+  if (balance < 1) return {"AD", 24, true};
   return {std::to_string(balance), 31};
 }
 

@@ -11,6 +11,7 @@ namespace game {
 struct HintLabel {
   std::string text;
   int fontSize = 31;
+  bool video = false;  // the "AD" form: the button offers a video, the screen says so in the player's language
 };
 
 namespace stage {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/minigames/GameImages.hpp"
 #include "game/minigames/internal/GameWidgets.hpp"
 #include "game/services/SoundManager.hpp"
@@ -98,6 +99,7 @@ void TOKGameController::Start() {
   rules.time = time;
   rules.Reset();
   highScore = ReadHighScore(kSceneName);
+  SetText(txtResultHighScore, HighScoreLabel(playLang, PlainNumber(highScore)));
 
   pairsImage = ImagesBeside(*this);
   if (randomizePairs) {
@@ -141,7 +143,7 @@ void TOKGameController::showScore() {
 void TOKGameController::UpdateLevel() {
   ClearGrid(cardsGridObject.get(), cardObject.get());
   cards_.clear();
-  SetText(levelText, levelNamePrefix + " " + std::to_string(rules.currentLevel));
+  SetText(levelText, RoundLabel(levelNamePrefix, playLang, rules.currentLevel));
   if (!cardObject || !cardsGridObject) return;
 
   if (!cardColors.empty()) {
@@ -304,7 +306,7 @@ eng::Routine TOKGameController::EndGame(bool victory, float delay) {
   isShowingResult = true;
   SetText(txtResultScore, PlainNumber(rules.score));
   highScore = KeepHighScore(kSceneName, rules.score, highScore);
-  SetText(txtResultHighScore, "HIGH SCORE " + PlainNumber(highScore));
+  SetText(txtResultHighScore, HighScoreLabel(playLang, PlainNumber(highScore)));
   SetReward(static_cast<int>(rules.score));
   effect(victory ? &SoundManager::soundVictory : &SoundManager::soundGameOver);
 }
@@ -386,23 +388,21 @@ void TOKGameController::BackAction() {
 // ---------------------------------------------------------------- language
 
 void TOKGameController::setLanguage() {
-  const GameTexts& t = TextsFor(JobGame::CardGame, ApplyLanguage(playLang, {"kr", "jp", "en"}));
-  auto set = [](const eng::Ref<eng::ui::Text>& label, const char* text) {
-    if (text) SetText(label, text);
-  };
-  set(txtRuleTitle, t.ruleTitle);
-  set(txtRuleContent, t.ruleContent);
-  set(txtExitContent, t.exitContent);
-  set(txtExitOK, t.exitOK);
-  set(txtExitCancel, t.exitCancel);
-  set(txtRuleStart, t.ruleStart);
-  set(txtPauseTitle, t.pauseTitle);
-  set(txtPauseResume, t.pauseResume);
-  set(txtPauseLeave, t.pauseLeave);
-  set(txtScoreLabel, t.scoreLabel);
-  set(txtResultOK, t.resultOK);
-  set(txtGameOverTitle, t.resultTitle);
-  set(txtVictoryTitle, t.victoryTitle);
+  const std::string code = ApplyLanguage(playLang);
+  auto set = [&](const eng::Ref<eng::ui::Text>& label, const char* key) { SetText(label, Tr(code, key)); };
+  set(txtRuleTitle, "cards.ruleTitle");
+  set(txtRuleContent, "cards.ruleContent");
+  set(txtGameOverTitle, "cards.timeUp");
+  set(txtVictoryTitle, "cards.victory");
+  set(txtExitContent, "jobgame.exitContent");
+  set(txtExitOK, "jobgame.exitOK");
+  set(txtExitCancel, "jobgame.exitCancel");
+  set(txtRuleStart, "jobgame.start");
+  set(txtPauseTitle, "jobgame.pauseTitle");
+  set(txtPauseResume, "jobgame.resume");
+  set(txtPauseLeave, "jobgame.leave");
+  set(txtScoreLabel, "jobgame.score");
+  set(txtResultOK, "jobgame.resultOK");
 }
 
 }  // namespace game::TwoOfAKindGame

@@ -29,7 +29,7 @@ class TOKGameController : public ScreenController<TOKGameController> {
   std::vector<eng::Color> cardColors;
   bool randomizePairs = true;
   float bonusPerLevel = 0;
-  std::string levelNamePrefix = "ROUND";
+  std::string levelNamePrefix = "ROUND";  // as built in, the round label speaks the player's language
   int pairsCount = 4, pairsIncrease = 2, pairsMaximum = 24;
   float time = 60;
   std::string mainMenuLevelName = "CS_StartMenu";

@@ -7,19 +7,10 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/ui/Text.hpp"  // IWYU pragma: keep
 #include "game/foundation/Language.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/services/SoundManager.hpp"
 
 namespace game {
-
-namespace {
-struct AlertTexts {
-  const char* content;
-  const char* ok;
-};
-const AlertTexts kKorean{"아직 광고가 준비되지 않았습니다.\n잠시후 다시 시도해 주세요.", "확인"};
-const AlertTexts kJapanese{"まだ広告の準備ができていません。\nしばらくしてからもう一度お試しください。", "OK"};
-const AlertTexts kEnglish{"The advertisement is not ready yet.\nPlease try again in a moment.", "OK"};
-}  // namespace
 
 void AdManager::Describe(eng::TypeBuilder<AdManager>& t) {
   t.field("ContentRating", &AdManager::ContentRating);
@@ -110,10 +101,9 @@ eng::Routine AdManager::RequestServer(std::string url) {
 void AdManager::setLanguage() {
   playLang = eng::Prefs::GetString("Language", "");
   if (playLang.empty()) playLang = DeviceLanguageCode(DeviceMapping::KoreanJapaneseEnglish);
-  std::string shown = ApplyLanguage(playLang, {"kr", "jp"});
-  const AlertTexts& t = shown == "kr" ? kKorean : shown == "jp" ? kJapanese : kEnglish;
-  if (txtAlertContent) txtAlertContent->text = t.content;
-  if (txtAlertOK) txtAlertOK->text = t.ok;
+  const std::string shown = ApplyLanguage(playLang);
+  if (txtAlertContent) txtAlertContent->text = Tr(shown, "ads.notReady");
+  if (txtAlertOK) txtAlertOK->text = Tr(shown, "ads.notReadyOK");
 }
 
 // ---------------------------------------------------------------- videos

@@ -7,6 +7,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/foundation/TextTable.hpp"
 
 namespace game {
 
@@ -16,15 +17,6 @@ eng::RewardedAds* ads(eng::World& w) {
   return host ? host->ads.get() : nullptr;
 }
 
-struct OverlayTexts {
-  const char* counting;  // followed by the seconds
-  const char* earned;
-};
-OverlayTexts textsFor(const std::string& code) {
-  if (code == "kr") return {"보상까지 ", "보상을 받았어요! 닫기를 눌러 주세요."};
-  if (code == "jp") return {"報酬まで ", "報酬を獲得しました！閉じてください。"};
-  return {"Reward in ", "Reward earned! You can close the video."};
-}
 }  // namespace
 
 void AdOverlayView::Describe(eng::TypeBuilder<AdOverlayView>& t) {
@@ -62,16 +54,15 @@ void AdOverlayView::Update() {
     world().markChanged();
   }
   if (!Countdown) return;
-  OverlayTexts t = textsFor(playLang);
   if (o.rewardEarned || !o.playing) {
-    if (!earnedShown_) Countdown->text = o.rewardEarned ? t.earned : "";
+    if (!earnedShown_) Countdown->text = o.rewardEarned ? Tr(playLang, "ads.rewardEarned") : "";
     earnedShown_ = true;
     return;
   }
   int secs = static_cast<int>(std::ceil(o.secondsLeft));
   if (secs != shownSeconds_) {
     shownSeconds_ = secs;
-    Countdown->text = std::string(t.counting) + std::to_string(secs) + (playLang == "kr" ? "초" : playLang == "jp" ? "秒" : " s");
+    Countdown->text = FormatText(Tr(playLang, "ads.rewardIn"), {std::to_string(secs)});
   }
 }
 

@@ -5,33 +5,10 @@
 #include "engine/ui/Image.hpp"
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/wardrobe/Item2.hpp"
 
 namespace game {
-
-namespace {
-// All, Owned, Not owned, per language code.
-struct FilterWords {
-  const char* code;
-  const char* all;
-  const char* owned;
-  const char* missing;
-};
-constexpr FilterWords kWords[] = {
-    {"kr", "전체", "보유", "미보유"},       {"jp", "すべて", "所持", "未所持"},
-    {"en", "All", "Owned", "Not owned"},   {"es", "Todo", "Obtenidos", "Faltan"},
-    {"fr", "Tout", "Obtenus", "Manquants"}, {"de", "Alle", "Im Besitz", "Fehlend"},
-    {"ru", "Все", "Есть", "Нет"},          {"it", "Tutti", "Posseduti", "Mancanti"},
-    {"cn", "全部", "已拥有", "未拥有"},      {"tw", "全部", "已擁有", "未擁有"},
-    {"vi", "Tất cả", "Đã có", "Chưa có"},  {"th", "ทั้งหมด", "มีแล้ว", "ยังไม่มี"},
-};
-
-const FilterWords& wordsFor(const std::string& code) {
-  for (const FilterWords& w : kWords)
-    if (code == w.code) return w;
-  return kWords[2];
-}
-}  // namespace
 
 bool MatchesFilter(const ClothesDB::Item& item, CatalogueFilterKind kind) {
   switch (kind) {
@@ -82,10 +59,9 @@ void CatalogueFilter::LateUpdate() {
 
 void CatalogueFilter::showLabels(const std::string& code) {
   labelsIn_ = code;
-  const FilterWords& w = wordsFor(code);
-  const char* words[] = {w.all, w.owned, w.missing};
-  for (size_t i = 0; i < chipLabels.size() && i < 3; ++i)
-    if (chipLabels[i]) chipLabels[i]->text = words[i];
+  const char* keys[] = {"catalogue.filterAll", "catalogue.filterOwned", "catalogue.filterNotOwned"};
+  for (size_t i = 0; i < chipLabels.size() && i < std::size(keys); ++i)
+    if (chipLabels[i]) chipLabels[i]->text = Tr(code, keys[i]);
 }
 
 void CatalogueFilter::Apply() {

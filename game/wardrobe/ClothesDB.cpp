@@ -8,6 +8,7 @@
 #include "game/foundation/Language.hpp"
 #include "game/foundation/Navigation.hpp"
 #include "game/foundation/Screen.hpp"
+#include "game/foundation/TextTable.hpp"
 #include "game/foundation/Util.hpp"
 #include "game/services/AdManager.hpp"
 #include "game/services/SoundManager.hpp"
@@ -139,6 +140,12 @@ void ClothesDB::AttachScreen(const CatalogueLayout& layout) {
   static_cast<CatalogueLayout&>(*this) = layout;
   isOpenPopup2 = false;
   CurrentPopup2 = nullptr;
+  // The catalogue outlives its screens: each screen that hosts it starts in the stored language.
+  const std::string stored = eng::Prefs::GetString("Language", "");
+  if (!stored.empty() && CanonicalLanguage(stored) != playLang) {
+    playLang = stored;
+    ApplyLanguage(playLang);
+  }
   applyTexts();
 }
 
@@ -498,37 +505,24 @@ void ClothesDB::goShop() { Navigation::Go(kSceneShop); }
 
 // ---------------------------------------------------------------- language
 
-namespace {
-struct CatalogueTexts {
-  const char* wantYouGetClothes;
-  const char* alertContent;
-  const char* alertOK;
-  const char* titles[7];  // all, video, game, coins, jewels, alert, reward
-  const char* play;
-  const char* shop;
-};
-const CatalogueTexts kKorean{"의상을 획득하시겠습니까?", "재화가 부족합니다.", "확인",
-                             {"의상 도감", "영상 보고 받기", "미니게임", "구매하기", "구매하기", "앗!", "획득!"}, "플레이", "상점"};
-const CatalogueTexts kEnglish{"Would you like to acquire a costume?", "There is a shortage of wealth.", "OK",
-                              {"Wardrobe", "Watch a video", "Mini-game", "Buy", "Buy", "Oops!", "Got it!"}, "Play", "Shop"};
-}  // namespace
-
 void ClothesDB::setLanguage() {
-  ApplyLanguage(playLang, {"kr"});
+  ApplyLanguage(playLang);
   applyTexts();
 }
 
 void ClothesDB::applyTexts() {
-  const CatalogueTexts& t = playLang == "kr" ? kKorean : kEnglish;
-  strWantYouGetClothes = t.wantYouGetClothes;
+  auto tr = [this](const char* name) { return Tr(playLang, std::string("catalogue.") + name); };
+  strWantYouGetClothes = tr("wantYouGetClothes");
   for (auto* text : {&txtGetByADContent, &txtGetByGameContent, &txtGetByMoneyContent, &txtGetByGemContent})
     if (*text) (*text)->text = strWantYouGetClothes;
-  if (txtAlertContent) txtAlertContent->text = t.alertContent;
-  if (txtAlertOK) txtAlertOK->text = t.alertOK;
-  for (size_t i = 0; i < txtTitles.size() && i < std::size(t.titles); ++i)
-    if (txtTitles[i]) txtTitles[i]->text = t.titles[i];
-  if (txtGetByGameBtn) txtGetByGameBtn->text = t.play;
-  if (txtShop) txtShop->text = t.shop;
+  if (txtAlertContent) txtAlertContent->text = tr("alertContent");
+  if (txtAlertOK) txtAlertOK->text = tr("alertOK");
+  // The ribbons in the order of txtTitles: all, video, game, coins, jewels, alert, reward.
+  const char* titles[] = {"title", "videoTitle", "gameTitle", "coinTitle", "jewelTitle", "alertTitle", "rewardTitle"};
+  for (size_t i = 0; i < txtTitles.size() && i < std::size(titles); ++i)
+    if (txtTitles[i]) txtTitles[i]->text = tr(titles[i]);
+  if (txtGetByGameBtn) txtGetByGameBtn->text = tr("play");
+  if (txtShop) txtShop->text = tr("shop");
 }
 
 // ---------------------------------------------------------------- reading the content

@@ -1,7 +1,7 @@
 #pragma once
 // What the two job games do alike with their grids of picture widgets: copies of a template
-// with a picture, the two display-order shuffles, animation states, and the texts of their
-// popups per language.
+// with a picture, the two display-order shuffles, animation states, and their round and best
+// score labels.
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -25,27 +25,12 @@ void PlayState(eng::GameObject* widget, const std::string& state);
 // The widget's button may be pressed (or not).
 void SetPressable(eng::GameObject* widget, bool on);
 
-// Texts of the job games' popups. A null entry keeps the layout's text.
-struct GameTexts {
-  const char* ruleTitle;
-  const char* ruleContent;
-  const char* questContent;  // the quiz's remembering phase
-  const char* exitContent;
-  const char* exitOK;
-  const char* exitCancel;
-  const char* ruleStart;
-  const char* questStart;    // the quiz's question
-  const char* pauseTitle;
-  const char* pauseResume;
-  const char* pauseLeave;
-  const char* scoreLabel;
-  const char* resultOK;
-  const char* resultTitle;   // the quiz's result; the card game's time-out
-  const char* victoryTitle;  // the card game's win
-};
-enum class JobGame { MemoryQuiz, CardGame };
-// The set of "kr", "jp" or "en" (every other code shows English).
-const GameTexts& TextsFor(JobGame game, const std::string& code);
+// The round label: with the built-in prefix, "ROUND 2" in the language `code`; a prefix the
+// scene sets is shown as it is ("<prefix> 2").
+inline constexpr const char* kRoundPrefix = "ROUND";
+std::string RoundLabel(const std::string& prefix, const std::string& code, int round);
+// "HIGH SCORE 300" in the language `code`.
+std::string HighScoreLabel(const std::string& code, const std::string& score);
 
 }  // namespace game::minigames
 

@@ -502,15 +502,19 @@ TEST(DressingRoomScreen, BalancesInTheirFormatsAndTheBackKey) {
   EXPECT_EQ(r.world.scenes().activeSceneName(), "Home");
 }
 
-TEST(DressingRoomScreen, TextsOfThePartialLanguageSets) {
+TEST(DressingRoomScreen, TextsOfTheOtherLanguages) {
   struct Case {
     const char* code;
     const char* closeTitle;
     const char* closeOK;
-    const char* closeContent;  // a row the partial set leaves as laid out
+    const char* closeContent;
+    const char* resetContent;
+    const char* permissionTitle;
+    const char* notEnoughCoin;
   } cases[] = {
-      {"fr", "Voulez-vous finir?", "Oui", "Are you sure you want to quit?"},
-      {"zh", "你确定要退出吗?", "確定", "Are you sure you want to quit?"},
+      {"fr", "Voulez-vous finir?", "Oui", "Voulez-vous vraiment quitter le jeu\u00a0?", "Voulez-vous réinitialiser la tenue\u00a0?",
+       "Autorisation de stockage requise", "Pas assez de pièces\u00a0!"},
+      {"zh", "你确定要退出吗?", "確定", "确定要退出游戏吗？", "要重置搭配吗？", "保存截图需要存储权限", "金币不足！"},
   };
   for (auto& k : cases) {
     DressingRoom r;
@@ -520,9 +524,9 @@ TEST(DressingRoomScreen, TextsOfThePartialLanguageSets) {
     EXPECT_EQ(c.txtCloseTitle->text, k.closeTitle) << k.code;
     EXPECT_EQ(c.txtCloseOK->text, k.closeOK) << k.code;
     EXPECT_EQ(c.txtCloseContent->text, k.closeContent) << k.code;
-    EXPECT_EQ(c.txtResetContent->text, "Do you want to reset the coordination ?") << k.code;
-    EXPECT_EQ(c.txtPermissionTitle->text, "Storage permission is required to save screenshots.") << k.code;
-    EXPECT_EQ(c.notEnoughCoin, "Not Enough Coin!") << k.code;
+    EXPECT_EQ(c.txtResetContent->text, k.resetContent) << k.code;
+    EXPECT_EQ(c.txtPermissionTitle->text, k.permissionTitle) << k.code;
+    EXPECT_EQ(c.notEnoughCoin, k.notEnoughCoin) << k.code;
     EXPECT_EQ(r.key("Language"), k.code) << "the stored code stays";
   }
   DressingRoom kr;

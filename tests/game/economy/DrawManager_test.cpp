@@ -238,15 +238,15 @@ TEST(LuckyDraw, TheResultShowsWhatIsCreditedAcrossDays) {
   EXPECT_EQ(d.text("Canvas/SafeArea/TopBar/JewelBalance/Amount"), std::to_string(d.jewels()));
 }
 
-TEST(LuckyDrawTexts, KoreanJapaneseAndEnglishForEveryOtherCode) {
+TEST(LuckyDrawTexts, EveryLanguageOfTheGame) {
   struct Case {
     const char* language;
     const char* reset;
     const char* content;
   } cases[] = {{"kr", "매일 리셋", "뽑기를 진행하시겠습니까?"},
                {"jp", "毎日リセット", "ガチャを回しますか?"},
-               {"zh", "RESET EVERYDAY", "Do you want to proceed\nwith the drawing?"},
-               {"th", "RESET EVERYDAY", "Do you want to proceed\nwith the drawing?"}};
+               {"zh", "每日重置", "要开始抽奖吗？"},
+               {"th", "รีเซ็ตทุกวัน", "ต้องการสุ่มเลยไหม?"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     Draw d;

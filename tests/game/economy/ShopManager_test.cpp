@@ -186,13 +186,13 @@ TEST(ShopNavigation, TheSignInvitesToTheDrawWhichRecordsTheShop) {
   EXPECT_EQ(s.scene(), "LuckyDraw") << "the shop goes back to the screen it was opened from";
 }
 
-TEST(ShopTexts, KoreanJapaneseAndEnglishForEveryOtherCode) {
+TEST(ShopTexts, EveryLanguageOfTheGameAndEnglishForNone) {
   struct Case {
     const char* language;
     const char* question;
     const char* tab;
   } cases[] = {{"kr", "구매하시겠습니까?", "코인"}, {"jp", "購入しますか?", "コイン"}, {"en", "Would you like to purchase it?", "Coins"},
-               {"de", "Would you like to purchase it?", "Coins"}, {"", "Would you like to purchase it?", "Coins"}};
+               {"de", "Möchten Sie das kaufen?", "Münzen"}, {"", "Would you like to purchase it?", "Coins"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     Shop s;
@@ -230,7 +230,7 @@ TEST(ShopOffers, GoodsPastTheMostABalanceHoldsAreRefusedBeforePaying) {
     const char* notice;  // null: the trade goes through
   } cases[] = {
       {"Jewel2Coin3", true, kMost - 11999, 3, 5, "en", "You can't hold any more of that!"},
-      {"Coin2Hint3", false, 5000, kMost - 14, 5, "de", "Davon kannst du nicht mehr haben!"},
+      {"Coin2Hint3", false, 5000, kMost - 14, 5, "de", "Davon können Sie nicht mehr haben!"},
       {"Jewel2Ticket3", false, 5000, 3, kMost - 21, "kr", "더 이상 가질 수 없어요!"},
       {"Jewel2Coin3", true, kMost - 12000, 3, 5, "en", nullptr},
   };

@@ -90,6 +90,15 @@ TEST(LoadingScreen, OneOverlaySurvivesAndServesEveryLoad) {
   EXPECT_EQ(w.world.FindObjectsOfType<LoadingSceneController>(true).size(), 1u);
 }
 
+TEST(LoadingScreen, SpeaksThePlayersLanguage) {
+  Loading w(0);
+  w.store.SetString("Language", "kr");
+  ASSERT_TRUE(w.load("Home"));
+  LoadingSceneController::Instance()->LoadScnee("Story");
+  w.watch(60);
+  EXPECT_EQ(w.texts(), (std::vector<std::string>{"로딩 중...\n0%", "로딩 중...\n99%"}));
+}
+
 TEST(LoadingScreen, AMissingSceneLeavesTheScreenUncovered) {
   Loading w;
   test_support::LogCapture log;

@@ -115,16 +115,16 @@ TEST(TitlePreview, OnePieceAndBackgroundPositions) {
   }
 }
 
-TEST(TitlePreview, OnlyKoreanAndEnglishAreFullSetsTheOthersSetAFewTexts) {
+TEST(TitlePreview, TextsFollowTheStoredLanguage) {
   struct Case {
     const char* code;
     const char* closeTitle, *closeOK, *closeContent, *permissionTitle, *resetTitle;
   } cases[] = {
       {"kr", "나가기", "종료하기", "게임을 종료 하시겠습니까?", "필요 권한 안내", "현재 코디 삭제"},
       {"en", "Exit", "Yes", "Are you sure you want to quit?", "Required permission information", "Coordination Delete"},
-      {"jp", "終了しますか?", "OK", "(authored)", "Storage permission is required to save screenshots.", "(authored)"},
-      {"de", "Möchten Sie es beenden?", "Ja", "(authored)", "Storage permission is required to save screenshots.", "(authored)"},
-      {"zh", "你确定要退出吗?", "確定", "(authored)", "Storage permission is required to save screenshots.", "(authored)"},
+      {"jp", "終了しますか?", "OK", "ゲームを終了しますか?", "必要な権限のご案内", "コーデを削除"},
+      {"de", "Möchten Sie es beenden?", "Ja", "Möchten Sie das Spiel wirklich beenden?", "Benötigte Berechtigung", "Outfit löschen"},
+      {"zh", "你确定要退出吗?", "確定", "确定要退出游戏吗?", "所需权限", "删除搭配"},
       {"xx", "Exit", "Yes", "Are you sure you want to quit?", "Required permission information", "Coordination Delete"},
   };
   for (const auto& c : cases) {
@@ -151,13 +151,14 @@ TEST(TitlePreview, OnlyKoreanAndEnglishAreFullSetsTheOthersSetAFewTexts) {
   }
 }
 
-TEST(TitlePreview, WithJapaneseStoredTheMenuIsJapaneseAndThePreviewKeepsItsPartialSet) {
+TEST(TitlePreview, WithJapaneseStoredTheSettingsHaveAShortTitleAndTheNoticeBelowIt) {
   Title t;
   t.store.SetString("Language", "jp");
   t.enter();
   EXPECT_EQ(t.text("Canvas/PopupExit/Panel/Title/Text"), "終了");
-  EXPECT_EQ(t.text("Canvas/PopupPermission1/Panel/Title/Text"), "Storage permission is required to save screenshots.");
-  EXPECT_NE(t.text("Canvas/PopupPermission1/Panel/Content").find("Do not ask again"), std::string::npos);
+  EXPECT_EQ(t.text("Canvas/PopupPermission1/Panel/Title/Text"), "必要な権限のご案内");
+  EXPECT_EQ(t.text("Canvas/PopupPermission1/Panel/Content").rfind("スクリーンショットを保存するには", 0), 0u);
+  EXPECT_NE(t.text("Canvas/PopupPermission1/Panel/Content").find("今後表示しない"), std::string::npos);
   EXPECT_EQ(t.text("Canvas/PopupPermission1/Panel/OK/Label"), "OK");
   EXPECT_EQ(t.key("Language"), "jp");
 }

@@ -269,13 +269,11 @@ TEST(HomeScreen, TextsFollowTheStoredLanguage) {
       {"en", "Exit", "Yes", "Are you sure you want to quit?",
        "Would you like to watch a video ad and get a coin reward?\n(Reset Everyday)", "Required permission information"},
       {"jp", "終了", "はい", "ゲームを終了しますか?", "動画広告を見てコインをもらいますか?\n(毎日リセット)", "必要な権限のご案内"},
-      // the partial sets: five texts, the rest as the layout has them (English)
-      {"de", "Möchten Sie es beenden?", "Ja", "Are you sure you want to quit?",
-       "Would you like to watch a video ad and get a coin reward?\n(Reset Everyday)",
-       "Storage permission is required to save screenshots."},
-      {"zh", "你确定要退出吗?", "確定", "Are you sure you want to quit?",
-       "Would you like to watch a video ad and get a coin reward?\n(Reset Everyday)",
-       "Storage permission is required to save screenshots."},
+      // the quit question in the popup's body, a short word on its ribbon
+      {"de", "Beenden", "Ja", "Möchten Sie es beenden?",
+       "Möchten Sie ein Werbevideo ansehen und eine Münzbelohnung erhalten?\n(Wird täglich zurückgesetzt)",
+       "Benötigte Berechtigung"},
+      {"zh", "退出", "確定", "你确定要退出吗?", "要观看视频广告领取金币奖励吗?\n(每日重置)", "所需权限"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

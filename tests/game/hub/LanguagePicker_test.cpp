@@ -55,7 +55,7 @@ TEST(LanguagePicker, EachLanguageIsStoredAndTheOpenScreenShowsWhatAStartInItWoul
       if (std::string(s.scene) == "Intro") ASSERT_TRUE(w.click("Canvas/SafeArea/SettingsButton"));
       ASSERT_TRUE(w.click(s.opener));
       ASSERT_TRUE(w.world.Find("Canvas/PopupLanguage")->activeSelf());
-      ASSERT_TRUE(w.click("Canvas/PopupLanguage/Panel/" + std::string(code)));
+      ASSERT_TRUE(w.click("Canvas/PopupLanguage/Panel/Languages/" + std::string(code)));
       w.frames(1);
     };
     for (std::string_view code : game::kLanguageCodes) {
@@ -84,7 +84,7 @@ TEST(LanguagePicker, MarksTheStoredLanguageAndClosesAsAPopupOfItsScreen) {
     EXPECT_EQ(img->sprite == picker->selectedSprite, game::kLanguageCodes[i] == "vi") << game::kLanguageCodes[i];
   }
   EXPECT_EQ(w.text("Canvas/PopupLanguage/Panel/Title/Text"), "Ngôn ngữ");
-  EXPECT_EQ(w.text("Canvas/PopupLanguage/Panel/th/Label"), "ไทย");
+  EXPECT_EQ(w.text("Canvas/PopupLanguage/Panel/Languages/th/Label"), "ไทย");
   w.back();
   EXPECT_FALSE(w.world.Find("Canvas/PopupLanguage")->activeSelf()) << "the back key closes it first";
   EXPECT_TRUE(w.world.Find("Canvas/PopupExit") && !w.world.Find("Canvas/PopupExit")->activeSelf());

@@ -62,12 +62,14 @@ TEST(StoryFeed, TheShippedFeedHasAPostForEveryStageInEveryLanguage) {
 TEST(StoryFeed, PostsAreOutUpToTheStagesClearedInOrderNewestFirst) {
   struct Case {
     int next;
+    const char* language;
     std::vector<std::string> posts;
     const char* counter;
-  } cases[] = {{0, {"Feed0"}, "TOTAL : 1/15"}, {3, {"Feed3", "Feed2", "Feed1", "Feed0"}, "TOTAL : 4/15"}};
+  } cases[] = {{0, "", {"Feed0"}, "TOTAL : 1/15"}, {3, "kr", {"Feed3", "Feed2", "Feed1", "Feed0"}, "전체 : 4/15"}};
   for (const Case& c : cases) {
     StageWorld w;
     w.store.SetInt("NextMiniGame", c.next);
+    if (*c.language) w.store.SetString("Language", c.language);
     ASSERT_TRUE(enterFeed(w));
     EXPECT_EQ(shown(w, kFeed), c.posts) << c.next;
     EXPECT_EQ(w.text("Canvas/SafeArea/Pages/AllFeedsView/Counter"), c.counter);

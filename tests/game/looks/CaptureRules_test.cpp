@@ -74,12 +74,12 @@ TEST(CaptureRules, PhotoNamesAndResultTexts) {
   } cases[] = {
       {"en", false, "Saved as album"},
       {"en", true, "Saved as /Pictures/Vestora"},
-      {"fr", true, "Saved as /Pictures/Vestora"},
+      {"fr", true, "Enregistré dans /Pictures/Vestora"},
       {"kr", false, "앨범에 저장되었습니다."},
       {"kr", true, "/Pictures/Vestora 에\n저장되었습니다."},
       {"jp", false, "アルバムに保存されました。"},
   };
   for (const auto& c : cases) EXPECT_EQ(game::CaptureSavedText(c.lang, c.gallery, "Vestora"), c.expected) << c.lang;
   EXPECT_EQ(game::CaptureFailedText("kr"), "죄송합니다. 파일이 저장되지 않았습니다.");
-  EXPECT_EQ(game::CaptureFailedText("jp"), "Sorry. The file has not been saved.");
+  EXPECT_EQ(game::CaptureFailedText("jp"), "申し訳ありません。ファイルを保存できませんでした。");
 }

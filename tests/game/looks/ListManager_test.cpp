@@ -182,6 +182,23 @@ TEST(ListManager, TheButtonsWithoutASelectedSlotAskForOne) {
   EXPECT_EQ(s.alert(), "Select a target first");
 }
 
+TEST(ListManager, SpeaksTheStoredLanguageBeyondKoreanAndJapanese) {
+  struct Case {
+    const char* code;
+    const char* saveLabel;
+    const char* alert;
+  } cases[] = {{"de", "Speichern", "Wählen Sie zuerst einen Platz aus."}, {"zh", "保存", "请先选择一个栏位。"}};
+  for (const auto& k : cases) {
+    Slots s;
+    s.store.SetString("Language", k.code);
+    ASSERT_TRUE(s.enter());
+    EXPECT_EQ(s.text("Canvas/SafeArea/Actions/Save/Label"), k.saveLabel) << k.code;
+    ASSERT_TRUE(s.click("Canvas/SafeArea/Actions/Save"));
+    EXPECT_EQ(s.alert(), k.alert) << k.code;
+    EXPECT_EQ(s.store.GetString("Language"), k.code) << "the stored code stays";
+  }
+}
+
 TEST(ListManager, AZeroLengthThumbnailLeavesTheSlotWithoutAPicture) {
   Slots s;
   s.store.SetInt("isSlotData0", 1);

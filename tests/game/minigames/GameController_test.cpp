@@ -171,6 +171,18 @@ TEST(StageGame, HintsComeFromTheWalletThenFromAVideo) {
   EXPECT_EQ(w.text(kHintLabel), std::to_string(game->BonusHintCount));
 }
 
+// The stage number and the badge's offer of a video follow the stored language.
+TEST(StageGame, SpeaksTheStoredLanguage) {
+  StageWorld w;
+  w.store.SetString("Language", "de");
+  w.store.SetInt("HintCount", 0);
+  ASSERT_TRUE(w.enter(1));
+  EXPECT_EQ(w.text("Canvas/SafeArea/TopBar/StageNumber"), "LEVEL 1");
+  EXPECT_EQ(w.text(kHintLabel), "VIDEO");
+  EXPECT_EQ(w.text("Canvas/PopupHint/Panel/Title/Text"), "TIPP");
+  EXPECT_EQ(w.key("Language"), "de");
+}
+
 TEST(StageGame, AHintWithNoPointLeftToShowCostsNothing) {
   StageWorld w;
   w.store.SetInt("HintCount", 150);

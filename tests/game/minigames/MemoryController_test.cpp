@@ -165,13 +165,13 @@ TEST(MemoryQuizScreen, ThePauseMenuHoldsTheGameAndTheBackKeyClosesIt) {
   EXPECT_TRUE(q.answer(3));
 }
 
-TEST(JobGameScreens, ShowKoreanJapaneseOrEnglishAndKeepTheStoredCode) {
+TEST(JobGameScreens, SpeakTheStoredLanguageAndKeepTheStoredCode) {
   struct Case {
     const char* code;
     const char* quizTitle;
     const char* cardsTitle;
   } cases[] = {{"kr", "새 의상 찾기", "카드뒤집기"}, {"jp", "新しい服さがし", "カードめくり"},
-               {"en", "Memory Game", "Memory Game"}, {"de", "Memory Game", "Memory Game"}};
+               {"en", "Memory Game", "Memory Game"}, {"de", "Modegedächtnis", "Kartenpaare"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     Quiz q;

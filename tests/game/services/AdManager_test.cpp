@@ -98,7 +98,7 @@ TEST(ColdStart, TheLanguageStepStoresACodeAndFillsThePopup) {
       {"", "ko-KR", "kr", "아직"},
       {"", "ja-JP", "jp", "まだ"},
       {"", "de-DE", "en", "The advertisement"},
-      {"de", "ko-KR", "de", "The advertisement"},
+      {"de", "ko-KR", "de", "Das Video ist"},
       {"jp", "en-US", "jp", "まだ"},
   };
   for (auto& c : cases) {

@@ -201,6 +201,25 @@ TEST(CatalogueScreen, ButtonsShowTagPriceLockNewAndColourMarks) {
   EXPECT_EQ(h.db->listScrollbar->value, 1.0f);
 }
 
+TEST(CatalogueScreen, AScreenThatHostsItLaterSpeaksTheLanguageStoredSince) {
+  Host h;
+  h.start();
+  EXPECT_EQ(h.text("PopupAll/Panel/Title/Text"), "Wardrobe");
+  // The catalogue lives on while the player picks German; the next screen to host it shows German.
+  h.store.SetString("Language", "de");
+  eng::Destroy(h.world.Find("Canvas"));
+  h.frames(1);
+  eng::GameObject* canvas = h.world.CreateObject("Canvas");
+  canvas->AddComponent<eng::ui::Canvas>();
+  h.world.Instantiate(eng::LoadPrefab(h.world, "Catalogue"), canvas);
+  h.frames(2);
+  EXPECT_EQ(h.text("PopupAll/Panel/Title/Text"), "Kleiderschrank");
+  EXPECT_EQ(h.text("PopupMoney/Panel/Content"), "Möchten Sie diesen Artikel erhalten?");
+  h.db->OpenCatalogue(1);
+  h.frames(1);
+  EXPECT_EQ(h.text("PopupAll/Panel/Filter/Owned/Label"), "Im Besitz");
+}
+
 TEST(CatalogueAcquisition, MoneyItemsPayInCoinsOrJewels) {
   CatalogueFolder folder([](const std::string& code, Json& doc) {
     if (code != "hair") return;
