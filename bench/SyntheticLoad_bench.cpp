@@ -7,7 +7,10 @@
 // Counters: median_ms (engine), raw_median_ms (plain SDL2), ratio = median_ms / raw_median_ms.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -26,6 +29,20 @@
 #include "engine/ui/ScreenDrawer.hpp"
 #include "engine/ui/TextSystem.hpp"
 
+// Heap allocations made while a frame is timed (the frame loop should make none for a still or
+// a one-change frame).
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gAllocations{0};
+}  // namespace
+void* operator new(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 using namespace eng;
@@ -36,14 +53,20 @@ using bench_support::codec;
 template <class Change, class RawFrame>
 void sideBySide(benchmark::State& state, const char* yardstick, Change change, RawFrame rawFrame) {
   bench_support::SyntheticLoad load;
+  long long frames = 0;
   if (!bench_support::RunBesideRaw(
           state,
           [&](int n) {
             change(load, n);
-            return load.frame();
+            gCounting = true;
+            const double ms = load.frame();
+            gCounting = false;
+            ++frames;
+            return ms;
           },
           rawFrame))
     return;
+  state.counters["allocations_per_frame"] = frames ? static_cast<double>(gAllocations.exchange(0)) / frames : 0;
   state.counters["partial"] = static_cast<double>(Graphics::of(*load.world).framesPartial);
   state.SetLabel(std::string("yardstick: ") + yardstick);
 }

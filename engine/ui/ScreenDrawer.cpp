@@ -25,6 +25,15 @@ struct Batch {
   IntRect clip;
 };
 
+// What recording a frame works in, kept from frame to frame (a frame allocates nothing for it
+// once the lists have grown to the screen's size).
+struct RecordScratch {
+  detail::WorldContents contents;
+  std::vector<Batch> batches;
+  size_t used = 0;  // batches of this frame
+  std::vector<size_t> order;
+};
+
 bool overlaps(const FRect& r, const IntRect& c) {
   return r.x < c.x + c.w && r.x + r.w > c.x && r.y < c.y + c.h && r.y + r.h > c.y;
 }
@@ -36,7 +45,8 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
   out.clear();
   out.clearColor = Color::black();
   // Cameras from low to high depth; the first one's background is the clear colour.
-  detail::WorldContents contents;
+  RecordScratch& scratch = world.module<RecordScratch>();
+  detail::WorldContents& contents = scratch.contents;
   detail::CollectWorld(world, contents);
   std::vector<Camera*>& cams = contents.cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -45,10 +55,16 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
     cams[i]->record(out, w, h, i != 0, &contents.layers);
   }
   // Canvases, each batch on its own list, then merged by sorting order.
-  std::vector<Batch> batches;
+  std::vector<Batch>& batches = scratch.batches;
+  scratch.used = 0;
   WalkVisitor v;
   v.beginBatch = [&](int b, int sorting) {
-    if (static_cast<int>(batches.size()) <= b) batches.resize(b + 1);
+    if (batches.size() <= static_cast<size_t>(b)) batches.resize(static_cast<size_t>(b) + 1);
+    for (; scratch.used <= static_cast<size_t>(b); ++scratch.used) {  // a batch of this frame starts empty
+      Batch& fresh = batches[scratch.used];
+      fresh.list.clear();
+      fresh.clipOn = false;
+    }
     batches[b].sortingOrder = sorting;
   };
   IntRect screenClip{0, 0, w, h};
@@ -83,7 +99,8 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
       if (gr->enabled()) gr->record(ctx);
   };
   WalkCanvases(world, w, h, v);
-  std::vector<size_t> order(batches.size());
+  std::vector<size_t>& order = scratch.order;
+  order.resize(scratch.used);
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return batches[a].sortingOrder < batches[b].sortingOrder; });

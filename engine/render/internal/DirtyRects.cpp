@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Numbers.hpp"
 
@@ -63,8 +62,8 @@ bool sameDraw(const DrawList& a, const Item& ia, const DrawList& b, const Item& 
   return true;
 }
 
-std::vector<Item> itemsOf(const DrawList& list, int w, int h) {
-  std::vector<Item> out;
+void itemsOf(const DrawList& list, int w, int h, std::vector<Item>& out) {
+  out.clear();
   out.reserve(list.cmds.size());
   IntRect screen{0, 0, w, h}, clip;
   bool clipped = false;
@@ -83,8 +82,16 @@ std::vector<Item> itemsOf(const DrawList& list, int w, int h) {
     if (b.empty()) continue;
     out.push_back({i, clipped, clipped ? clip : IntRect{}, b, hashOf(c, list.vertices, clipped, clip)});
   }
-  return out;
 }
+
+// What one comparison of two frames works in, kept from frame to frame so that a frame with
+// few changes allocates nothing here.
+struct Scratch {
+  std::vector<Item> a, b;
+  std::vector<std::pair<uint64_t, uint32_t>> byHash;  // (hash, index into a), sorted
+  std::vector<bool> used;
+  std::vector<uint32_t> matchedPrev, matchedCur;
+};
 
 // Positions (into `seq`) of one longest increasing run, marked true.
 std::vector<bool> longestIncreasing(const std::vector<uint32_t>& seq) {
@@ -176,35 +183,46 @@ std::vector<IntRect> ChangedAreas(const DrawList& before, const DrawList& after,
     out.push_back({0, 0, w, h});
     return out;
   }
-  std::vector<Item> a = itemsOf(before, w, h), b = itemsOf(after, w, h);
-  // The earlier frame's draws by hash, each matched at most once, earliest first.
-  std::unordered_map<uint64_t, std::vector<uint32_t>> byHash;
-  byHash.reserve(a.size());
-  for (uint32_t i = 0; i < a.size(); ++i) byHash[a[i].hash].push_back(i);
-  std::vector<bool> used(a.size(), false);
-  std::vector<uint32_t> matchedPrev;  // for the matched draws of `after`, in its order
-  std::vector<uint32_t> matchedCur;
-  for (uint32_t j = 0; j < b.size(); ++j) {
-    auto it = byHash.find(b[j].hash);
+  thread_local Scratch s;
+  itemsOf(before, w, h, s.a);
+  itemsOf(after, w, h, s.b);
+  const std::vector<Item>&a = s.a, &b = s.b;
+  // The draws both frames begin and end with, in the same order, draw the same pixels: only what
+  // lies between them is searched.
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && sameDraw(before, a[head], after, b[head])) ++head;
+  size_t endA = a.size(), endB = b.size();
+  while (endA > head && endB > head && sameDraw(before, a[endA - 1], after, b[endB - 1])) --endA, --endB;
+  if (head == endA && head == endB) return out;
+  // The earlier frame's draws in between by hash, each matched at most once, earliest first.
+  s.byHash.clear();
+  for (uint32_t i = static_cast<uint32_t>(head); i < endA; ++i) s.byHash.emplace_back(a[i].hash, i);
+  std::sort(s.byHash.begin(), s.byHash.end());
+  s.used.assign(a.size(), false);
+  s.matchedPrev.clear();  // for the matched draws of `after`, in its order
+  s.matchedCur.clear();
+  for (uint32_t j = static_cast<uint32_t>(head); j < endB; ++j) {
     bool found = false;
-    if (it != byHash.end()) {
-      for (uint32_t i : it->second) {
-        if (used[i] || !sameDraw(before, a[i], after, b[j])) continue;
-        used[i] = true;
-        matchedPrev.push_back(i);
-        matchedCur.push_back(j);
-        found = true;
-        break;
-      }
+    auto it = std::lower_bound(s.byHash.begin(), s.byHash.end(), std::make_pair(b[j].hash, uint32_t{0}));
+    for (; it != s.byHash.end() && it->first == b[j].hash; ++it) {
+      const uint32_t i = it->second;
+      if (s.used[i] || !sameDraw(before, a[i], after, b[j])) continue;
+      s.used[i] = true;
+      s.matchedPrev.push_back(i);
+      s.matchedCur.push_back(j);
+      found = true;
+      break;
     }
     if (!found) out.push_back(b[j].bounds);
   }
-  for (uint32_t i = 0; i < a.size(); ++i)
-    if (!used[i]) out.push_back(a[i].bounds);
+  for (size_t i = head; i < endA; ++i)
+    if (!s.used[i]) out.push_back(a[i].bounds);
   // Draws kept in both but whose order among the others changed are repainted too.
-  std::vector<bool> inOrder = longestIncreasing(matchedPrev);
-  for (size_t k = 0; k < matchedPrev.size(); ++k)
-    if (!inOrder[k]) out.push_back(b[matchedCur[k]].bounds);
+  if (!s.matchedPrev.empty()) {
+    std::vector<bool> inOrder = longestIncreasing(s.matchedPrev);
+    for (size_t k = 0; k < s.matchedPrev.size(); ++k)
+      if (!inOrder[k]) out.push_back(b[s.matchedCur[k]].bounds);
+  }
   return out;
 }
 
@@ -212,7 +230,8 @@ std::vector<IntRect> MergeAreas(const std::vector<IntRect>& areas, int w, int h)
   std::vector<IntRect> out;
   if (areas.empty() || w <= 0 || h <= 0) return out;
   int cols = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
-  std::vector<uint8_t> grid(static_cast<size_t>(cols) * rows, 0);
+  thread_local std::vector<uint8_t> grid;  // kept from frame to frame, like the runs below
+  grid.assign(static_cast<size_t>(cols) * rows, 0);
   IntRect screen{0, 0, w, h};
   for (const IntRect& r0 : areas) {
     IntRect r = Intersect(r0, screen);
@@ -225,14 +244,15 @@ std::vector<IntRect> MergeAreas(const std::vector<IntRect>& areas, int w, int h)
     int c0, c1, r0;
     bool seen;
   };
-  std::vector<Open> open;
+  thread_local std::vector<Open> open, next;
+  open.clear();
   auto close = [&](const Open& o, int rowEnd) {
     IntRect r{o.c0 * kCell, o.r0 * kCell, (o.c1 - o.c0 + 1) * kCell, (rowEnd - o.r0) * kCell};
     out.push_back(Intersect(r, screen));
   };
   for (int y = 0; y <= rows; ++y) {
     for (auto& o : open) o.seen = false;
-    std::vector<Open> next;
+    next.clear();
     if (y < rows) {
       for (int x = 0; x < cols;) {
         if (!grid[size_t(y) * cols + x]) {
@@ -252,7 +272,7 @@ std::vector<IntRect> MergeAreas(const std::vector<IntRect>& areas, int w, int h)
     }
     for (auto& o : open)
       if (!o.seen) close(o, y);
-    open = std::move(next);
+    std::swap(open, next);
   }
   return out;
 }
