@@ -120,7 +120,8 @@ void Camera::record(DrawList& out, int w, int h, bool clear, const std::vector<c
     detail::CollectWorld(world, found);
     given = &found.layers;
   }
-  std::vector<Layer> layers;
+  thread_local std::vector<Layer> layers;  // kept from frame to frame: a frame allocates none
+  layers.clear();
   size_t order = 0;
   for (const SpriteRenderer* r : *given) {
     const GameObject* go = r->gameObject();

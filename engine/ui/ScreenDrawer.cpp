@@ -34,6 +34,13 @@ struct RecordScratch {
   std::vector<size_t> order;
 };
 
+// A stable sort of the few cameras or canvas batches, in place (std::stable_sort asks for a buffer).
+template <class T, class Less>
+void stableSortSmall(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 bool overlaps(const FRect& r, const IntRect& c) {
   return r.x < c.x + c.w && r.x + r.w > c.x && r.y < c.y + c.h && r.y + r.h > c.y;
 }
@@ -49,7 +56,7 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
   detail::WorldContents& contents = scratch.contents;
   detail::CollectWorld(world, contents);
   std::vector<Camera*>& cams = contents.cameras;
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  stableSortSmall(cams, [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (size_t i = 0; i < cams.size(); ++i) {
     if (i == 0 && cams[i]->clearBackground) out.clearColor = cams[i]->backgroundColor;
     cams[i]->record(out, w, h, i != 0, &contents.layers);
@@ -102,8 +109,7 @@ void RecordScreen(World& world, DrawList& out, int w, int h) {
   std::vector<size_t>& order = scratch.order;
   order.resize(scratch.used);
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return batches[a].sortingOrder < batches[b].sortingOrder; });
+  stableSortSmall(order, [&](size_t a, size_t b) { return batches[a].sortingOrder < batches[b].sortingOrder; });
   for (size_t i : order) {
     Batch& b = batches[i];
     for (const DrawCmd& c : b.list.cmds) {
