@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/backends/desktop/SqliteStore.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -68,15 +70,74 @@ void BM_SaveAdjacentKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAdjacentKeys)->Unit(benchmark::kMicrosecond);
 
+// The yardstick: plain SQLite doing the same saves (the same table, WAL, synchronous=NORMAL,
+// SQLite's own checkpoints), one upsert in a transaction per save. Times of each save in ms and
+// the log's largest size in bytes.
+struct PlainRun {
+  std::vector<double> ms;
+  uintmax_t largestLog = 0;
+};
+PlainRun PlainSqliteSaves(const std::filesystem::path& file) {
+  PlainRun run;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return run;
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+               "kind INTEGER NOT NULL, value NOT NULL, CHECK ((kind = 0 AND typeof(value) = 'integer' AND value BETWEEN "
+               "-2147483648 AND 2147483647) OR (kind = 1 AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295) "
+               "OR (kind = 2 AND typeof(value) = 'text'))) WITHOUT ROWID;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* put = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, 0, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                     -1, &put, nullptr);
+  auto save = [&](const std::string& key, int value) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_bind_text(put, 1, key.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(put, 2, value);
+    sqlite3_step(put);
+    sqlite3_reset(put);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  };
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (int i = 0; i < kKeys; ++i) {
+    sqlite3_bind_text(put, 1, Keys()[i].c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(put, 2, i % 2);
+    sqlite3_step(put);
+    sqlite3_reset(put);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  int32_t value = 0;
+  for (int i = 0; i < 10000; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    save(Keys()[(i * 97) % kKeys], ++value);
+    run.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (i % 100 == 0) {
+      std::error_code ec;
+      run.largestLog = std::max(run.largestLog, std::filesystem::file_size(file.string() + "-wal", ec));
+    }
+  }
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  return run;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
 // A long session: 10,000 saves of one key each over a full game's keys, with checkpoints on the
-// worker as in play. Reports the slowest save and the log's size at the end (it must stay small:
-// the log is copied back and restarted while the game keeps saving).
+// worker as in play, beside plain SQLite doing the same saves (yardstick). Reports the p99 and
+// slowest save and the log's largest size (it must stay small: the log is copied back and
+// restarted while the game keeps saving).
 void BM_LongSessionOfOneKeySaves(benchmark::State& state) {
   for (auto _ : state) {
     test_support::TempDir dir;
     const std::filesystem::path file = dir / "prefs.sqlite";
     double slowest = 0, total = 0;
     uintmax_t largestLog = 0;
+    std::vector<double> saves;
     {
       eng::SqliteStore store(file);
       FillStore(store);
@@ -88,6 +149,7 @@ void BM_LongSessionOfOneKeySaves(benchmark::State& state) {
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         slowest = std::max(slowest, ms);
         total += ms;
+        saves.push_back(ms);
         if (i % 100 == 0) {
           std::error_code ec;
           largestLog = std::max(largestLog, std::filesystem::file_size(file.string() + "-wal", ec));
@@ -100,6 +162,13 @@ void BM_LongSessionOfOneKeySaves(benchmark::State& state) {
     state.counters["max_save_ms"] = slowest;
     state.counters["mean_save_ms"] = total / 10000;
     state.counters["largest_log_kB"] = static_cast<double>(largestLog) / 1024;
+    const PlainRun plain = PlainSqliteSaves(dir / "plain.sqlite");
+    const double p99 = percentile(saves, 0.99), plainP99 = percentile(plain.ms, 0.99);
+    state.counters["p99_save_ms"] = p99;
+    state.counters["plain_p99_save_ms"] = plainP99;
+    state.counters["p99_ratio"] = plainP99 > 0 ? p99 / plainP99 : 0;
+    state.counters["plain_largest_log_kB"] = static_cast<double>(plain.largestLog) / 1024;
+    state.SetLabel("yardstick: plain SQLite, the same saves");
   }
 }
 BENCHMARK(BM_LongSessionOfOneKeySaves)->Iterations(1)->Unit(benchmark::kMillisecond);
