@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,19 @@ class SdlBackend final : public Backend {
       error = kNoDisplay;
       return false;
     }
+    bool software = headless_ || config.software;
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    if (!software && !SDL_getenv("SDL_RENDER_DRIVER") &&
+        !GraphicsHardwareMayExist([](const std::string& path) {
+          std::error_code ec;
+          return std::filesystem::exists(path, ec);
+        })) {
+      software = true;
+      // The window's own surface, not a texture of a GL renderer, carries the frame.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      log::info("window", "no graphics hardware: the software renderer");
+    }
+#endif
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     WindowSize size{config.width, config.height};
     if (!headless_ && config.fitDisplay) {
@@ -116,7 +130,7 @@ class SdlBackend final : public Backend {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    if (headless_ || config.software) {
+    if (software) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -360,6 +374,12 @@ class SdlBackend final : public Backend {
 };
 
 }  // namespace
+
+bool GraphicsHardwareMayExist(const std::function<bool(const std::string&)>& exists) {
+  for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (exists(node)) return true;
+  return false;
+}
 
 std::unique_ptr<Backend> createSdlBackend() { return std::make_unique<SdlBackend>(); }
 
