@@ -62,12 +62,31 @@ bool sameDraw(const DrawList& a, const Item& ia, const DrawList& b, const Item& 
   return true;
 }
 
-void itemsOf(const DrawList& list, int w, int h, std::vector<Item>& out) {
+// The same command in both lists, vertices and all (a command's place in the vertex list may
+// differ where the lists differ before it).
+bool sameCmd(const DrawList& a, const DrawCmd& ca, const DrawList& b, const DrawCmd& cb) {
+  if (ca.kind != cb.kind) return false;
+  switch (ca.kind) {
+    case DrawCmd::Kind::Quad: return ca.quad == cb.quad;
+    case DrawCmd::Kind::Clip: return ca.clip == cb.clip;
+    case DrawCmd::Kind::NoClip: return true;
+    case DrawCmd::Kind::Triangles:
+      if (ca.count != cb.count || ca.quad.texture != cb.quad.texture) return false;
+      for (uint32_t i = 0; i < ca.count; ++i) {
+        const Vertex &va = a.vertices[ca.first + i], &vb = b.vertices[cb.first + i];
+        if (!(va.pos == vb.pos) || !(va.uv == vb.uv) || !(va.color == vb.color)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+// The items of commands [from, to), with the clip in effect at `from`.
+void itemsOf(const DrawList& list, int w, int h, uint32_t from, uint32_t to, bool clipped, IntRect clip, std::vector<Item>& out) {
   out.clear();
-  out.reserve(list.cmds.size());
-  IntRect screen{0, 0, w, h}, clip;
-  bool clipped = false;
-  for (uint32_t i = 0; i < list.cmds.size(); ++i) {
+  out.reserve(to - from);
+  IntRect screen{0, 0, w, h};
+  for (uint32_t i = from; i < to; ++i) {
     const DrawCmd& c = list.cmds[i];
     if (c.kind == DrawCmd::Kind::Clip) {
       clipped = true;
@@ -183,17 +202,38 @@ std::vector<IntRect> ChangedAreas(const DrawList& before, const DrawList& after,
     out.push_back({0, 0, w, h});
     return out;
   }
+  // The commands both frames begin and end with, in the same order, draw the same pixels: only
+  // what lies between them is searched.
+  const std::vector<DrawCmd>&ca = before.cmds, &cb = after.cmds;
+  uint32_t first = 0;
+  while (first < ca.size() && first < cb.size() && sameCmd(before, ca[first], after, cb[first])) ++first;
+  uint32_t endCa = static_cast<uint32_t>(ca.size()), endCb = static_cast<uint32_t>(cb.size());
+  while (endCa > first && endCb > first && sameCmd(before, ca[endCa - 1], after, cb[endCb - 1])) --endCa, --endCb;
+  if (first == endCa && first == endCb) return out;
+  // The clip in effect where they part (the same in both: the commands before are).
+  struct ClipState {
+    bool on = false;
+    IntRect rect;
+    void apply(const DrawCmd& c) {
+      if (c.kind == DrawCmd::Kind::Clip) on = true, rect = c.clip;
+      else if (c.kind == DrawCmd::Kind::NoClip) on = false;
+    }
+    bool operator==(const ClipState& o) const { return on == o.on && (!on || rect == o.rect); }
+  };
+  ClipState atFirst;
+  for (uint32_t i = 0; i < first; ++i) atFirst.apply(ca[i]);
+  // The shared end draws the same only under the same clip.
+  ClipState endBefore = atFirst, endAfter = atFirst;
+  for (uint32_t i = first; i < endCa; ++i) endBefore.apply(ca[i]);
+  for (uint32_t i = first; i < endCb; ++i) endAfter.apply(cb[i]);
+  if (!(endBefore == endAfter)) endCa = static_cast<uint32_t>(ca.size()), endCb = static_cast<uint32_t>(cb.size());
+  const bool clipped = atFirst.on;
+  const IntRect clip = atFirst.rect;
   thread_local Scratch s;
-  itemsOf(before, w, h, s.a);
-  itemsOf(after, w, h, s.b);
+  itemsOf(before, w, h, first, endCa, clipped, clip, s.a);
+  itemsOf(after, w, h, first, endCb, clipped, clip, s.b);
   const std::vector<Item>&a = s.a, &b = s.b;
-  // The draws both frames begin and end with, in the same order, draw the same pixels: only what
-  // lies between them is searched.
-  size_t head = 0;
-  while (head < a.size() && head < b.size() && sameDraw(before, a[head], after, b[head])) ++head;
-  size_t endA = a.size(), endB = b.size();
-  while (endA > head && endB > head && sameDraw(before, a[endA - 1], after, b[endB - 1])) --endA, --endB;
-  if (head == endA && head == endB) return out;
+  const size_t head = 0, endA = a.size(), endB = b.size();
   // The earlier frame's draws in between by hash, each matched at most once, earliest first.
   s.byHash.clear();
   for (uint32_t i = static_cast<uint32_t>(head); i < endA; ++i) s.byHash.emplace_back(a[i].hash, i);

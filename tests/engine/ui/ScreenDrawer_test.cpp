@@ -156,6 +156,26 @@ TEST(ScreenDrawer, ChangedAreasRepaintTheSamePixelsAsAFullRedraw) {
   }
 }
 
+// The same draws after a changed clip draw other pixels: a clip that moves repaints what it
+// showed and shows now, though every draw after it is unchanged.
+TEST(ScreenDrawer, AMovedClipRepaintsTheDrawsUnderIt) {
+  DrawList before, after;
+  QuadDraw q;
+  q.dst = {0, 0, 200, 200};
+  before.clip({0, 0, 100, 100});
+  before.quad(q);
+  after.clip({100, 100, 100, 100});
+  after.quad(q);
+  const std::vector<IntRect> areas = detail::ChangedAreas(before, after, 400, 400);
+  auto covers = [&](int x, int y) {
+    for (const IntRect& r : areas)
+      if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
+    return false;
+  };
+  EXPECT_TRUE(covers(50, 50)) << "what the old clip showed";
+  EXPECT_TRUE(covers(150, 150)) << "what the new clip shows";
+}
+
 // A screenshot is what the player saw: the pixels the last frame left on the screen, not the
 // screen drawn again (which would hide a fault of the partial repaints).
 TEST(ScreenDrawer, TheShownScreenIsTheLastFramesPixels) {
