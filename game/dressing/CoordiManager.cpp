@@ -9,6 +9,7 @@
 #include "engine/platform/Host.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Store.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/dressing/ColorListMng.hpp"
 #include "game/dressing/Item.hpp"
@@ -60,6 +61,7 @@ void scrollToTop(eng::GameObject* view) {
 void CoordiManager::Describe(eng::TypeBuilder<CoordiManager>& t) {
   DescribeScreen(t);
   t.field("live", &CoordiManager::live).field("clone", &CoordiManager::clone);
+  t.field("previewBackgroundSize", &CoordiManager::previewBackgroundSize);
   t.field("UI", &CoordiManager::UI).field("BottomUI", &CoordiManager::BottomUI);
   t.field("jewelAmountLabel", &CoordiManager::jewelAmountLabel).field("coinAmountLabel", &CoordiManager::coinAmountLabel);
   t.field("colorPassAmountLabel", &CoordiManager::colorPassAmountLabel);
@@ -188,6 +190,7 @@ void CoordiManager::setItemState() {
   }
   for (CharacterRig* rig : {live.get(), clone.get()})
     if (rig) rig->Draw(*db, shown);
+  fitPreviewBackground();
   markParts(model.Parts(), shown);
   isLoaded = true;
   lookHistory.Clear();
@@ -349,6 +352,7 @@ LookEdit CoordiManager::change(const LookChange& what, bool step, const LookSnap
     if (whole) rig->Draw(*db, worn, how);
     else rig->DrawParts(*db, worn, edit.parts, how);
   }
+  fitPreviewBackground();
   markParts(edit.parts, worn);
   return edit;
 }
@@ -464,6 +468,14 @@ LookSnapshot CoordiManager::WorkingLook() const {
   ClothesDB* db = ClothesDB::instance();
   eng::Store* store = world().store;
   return db && store ? LookModel(*db).Read(*store) : LookSnapshot{};
+}
+
+// A tiled pattern in the preview covers what a picture would, not the rig's larger area: the
+// mirror's window is cut to a picture's shape and nothing of the pattern shows round its frame.
+void CoordiManager::fitPreviewBackground() {
+  if (!clone || previewBackgroundSize.x <= 0 || previewBackgroundSize.y <= 0) return;
+  if (eng::SpriteRenderer* bg = clone->Bg.get(); bg && bg->drawMode == eng::SpriteDrawMode::Tiled)
+    bg->size = previewBackgroundSize;
 }
 
 void CoordiManager::refreshHistoryButtons() {

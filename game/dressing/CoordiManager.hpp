@@ -44,6 +44,9 @@ class CoordiManager : public ScreenController<CoordiManager> {
   // --- the character
   eng::Ref<CharacterRig> live;
   eng::Ref<CharacterRig> clone;
+  // The area (in the clone's background units) a tiled background covers in the preview: the
+  // size of a picture background, so both fill the mirror's window alike. 0 by 0 keeps the rig's.
+  eng::Vec2 previewBackgroundSize{0, 0};
 
   // --- screen fields
   eng::Ref<eng::GameObject> UI;
@@ -223,6 +226,7 @@ class CoordiManager : public ScreenController<CoordiManager> {
   Item* listButton(int category, int position) const;
   Item* colorButton(int category, int position) const;
   void refreshHistoryButtons();
+  void fitPreviewBackground();
   int shownCategory() const;
   void refreshBalances();
   void refreshSoundButton();

@@ -29,6 +29,7 @@ void DrawManager::Describe(eng::TypeBuilder<DrawManager>& t) {
   t.field("MAX_PAY_DRAW", &DrawManager::MAX_PAY_DRAW);
   t.field("btnBack", &DrawManager::btnBack).field("DrawPrize", &DrawManager::DrawPrize);
   t.field("prizeImg", &DrawManager::prizeImg).field("prizeTxt", &DrawManager::prizeTxt);
+  t.field("prizeCard", &DrawManager::prizeCard).field("prizeName", &DrawManager::prizeName);
   t.field("ani_Machine", &DrawManager::ani_Machine).field("tmpDrawCoin", &DrawManager::tmpDrawCoin);
   t.field("RemainingCount", &DrawManager::RemainingCount).field("txtRemainingCount", &DrawManager::txtRemainingCount);
   t.field("PopupLackCoin", &DrawManager::PopupLackCoin).field("PopupDrawStart", &DrawManager::PopupDrawStart);
@@ -165,6 +166,9 @@ void DrawManager::Result() {
     if (prizeImg) prizeImg->sprite = prize.prizeImages;
     SetText(prizeTxt, "X" + std::to_string(prize.prizeAmount));
   }
+  SetText(prizeName, Tr(prizeNameKey(DrawPrizeOf(DrawNum).currency)));
+  // Folded away until the capsule opens; LateUpdate unfolds it with the prize picture.
+  if (prizeCard) prizeCard->transform.localScale = {0, 0, 1};
   // One popup at a time: the leave question, if the back key asked it during the show, gives
   // way to the result and comes back when the result is closed.
   if (isOpenPopup && CurrentPopup) {
@@ -175,6 +179,12 @@ void DrawManager::Result() {
   OpenPopup(DrawResult.get());
   if (ani_DrawResult) ani_DrawResult->Play("DrawResult_Ready" + std::to_string(CapsuleNum + 1));
   if (SoundManager* s = sound()) s->PlayOneTime(s->soundRoulette3);
+}
+
+void DrawManager::LateUpdate() {
+  if (!prizeCard || !prizeImg || !DrawResult || !DrawResult->activeSelf()) return;
+  const eng::Vec3 s = prizeImg->gameObject()->transform.localScale;
+  prizeCard->transform.localScale = {s.x, s.y, 1};
 }
 
 void DrawManager::SetPrize() {
@@ -246,6 +256,16 @@ void DrawManager::setLanguage() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+const char* DrawManager::prizeNameKey(Currency c) {
+  switch (c) {
+    case Currency::Coin: return "draw.prizeCoin";
+    case Currency::Jewel: return "draw.prizeJewel";
+    case Currency::Hint: return "draw.prizeHint";
+    case Currency::ColorPass: return "draw.prizeColorPass";
+  }
+  return "draw.prizeCoin";
+}
 
 void DrawManager::showBalances() {
   Util* util = Util::instance();

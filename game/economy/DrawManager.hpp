@@ -16,6 +16,7 @@
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/economy/Currency.hpp"
 #include "game/economy/DrawDay.hpp"
 #include "game/foundation/ScreenController.hpp"
 
@@ -42,6 +43,10 @@ class DrawManager : public ScreenController<DrawManager> {
   std::vector<Prize> DrawPrize;
   eng::Ref<eng::ui::Image> prizeImg;
   eng::Ref<eng::ui::Text> prizeTxt;
+  // The card the prize is shown on: it grows out of the capsule with the prize picture, and
+  // names the prize (coins, jewels, hints or colour passes).
+  eng::Ref<eng::GameObject> prizeCard;
+  eng::Ref<eng::ui::Text> prizeName;
   int DrawNum = 0;
   eng::Ref<eng::ui::Animator> ani_Machine;
   int CapsuleNum = 0;
@@ -88,12 +93,15 @@ class DrawManager : public ScreenController<DrawManager> {
  protected:
   void Start() override;
   void ScreenUpdate() override;
+  // After the result's animation has posed the prize picture for the frame.
+  void LateUpdate() override;
   // Closing the result popup with the back key also settles the machine.
   bool CloseByBackKey() override;
   eng::GameObject* BackRowPopup() override { return PopupBack.get(); }
 
  private:
   void showBalances();
+  static const char* prizeNameKey(Currency c);
   std::unique_ptr<DrawDay> day_;
   bool drawing_ = false;
   // The leave question was open when the result came: it is asked again once the result closes.

@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Graphics.hpp"
 #include "game/foundation/TextTable.hpp"
 
 namespace game {
@@ -106,11 +107,16 @@ eng::Routine LoadingSceneController::LoadSceneProcess() {
 // ---------------------------------------------------------------- fading
 
 eng::Routine LoadingSceneController::Fade(bool isFadeIn) {
-  // Unscaled time: a paused game (time scale 0) still gets its overlay.
+  // Unscaled time: a paused game (time scale 0) still gets its overlay. A long frame (the one
+  // a scene was put together in) counts as a short one, and frames the screen does not show
+  // (held while the new screen's pictures decode) not at all: the player sees every step.
+  constexpr float kLongestStep = 1.0f / 30.0f;
+  const eng::Graphics& g = eng::Graphics::of(world());
   float timer = 0;
   while (timer <= 1.0f) {
     co_await eng::NextFrame{};
-    timer += eng::Time::unscaledDeltaTime() * 3.0f;
+    if (g.holding) continue;
+    timer += std::min(eng::Time::unscaledDeltaTime(), kLongestStep) * 3.0f;
     float t = std::clamp(timer, 0.0f, 1.0f);
     if (canvasGroup) canvasGroup->alpha = isFadeIn ? t : 1.0f - t;
   }
@@ -124,8 +130,16 @@ eng::Routine LoadingSceneController::Fade(bool isFadeIn) {
 
 void LoadingSceneController::OnSceneLoaded(const std::string& scene) {
   if (scene != loadSceneName) return;
-  StartCoroutine(Fade(false));
+  StartCoroutine(FadeOutOverNewScreen());
   unsubscribe();
+}
+
+// The new scene's first frame is drawn before its screen has started: the overlay stays whole
+// over it, and fades once the screen has drawn its character and texts.
+eng::Routine LoadingSceneController::FadeOutOverNewScreen() {
+  if (canvasGroup) canvasGroup->alpha = 1;
+  co_await eng::NextFrame{};
+  co_await Fade(false);
 }
 
 void LoadingSceneController::unsubscribe() {

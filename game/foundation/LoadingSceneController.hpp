@@ -46,6 +46,7 @@ class LoadingSceneController : public eng::Service<LoadingSceneController> {
 
  private:
   eng::Routine LoadSceneProcess();
+  eng::Routine FadeOutOverNewScreen();
   void unsubscribe();
   int subscription_ = 0;
   bool busy_ = false;

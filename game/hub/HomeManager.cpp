@@ -270,6 +270,16 @@ void HomeManager::setLanguage() {
       {&txtCommunityCancel, "home.communityCancel"},
   };
   for (auto& [widget, key] : texts) SetText(*widget, Tr(code, key));
+  // The names under the side buttons; set here, as the feed's and the reward's buttons may be
+  // hidden when the language changes.
+  const std::pair<const char*, const char*> labels[] = {
+      {"AttendanceButton", "home.labelDaily"}, {"CommunityButton", "home.labelCommunity"},
+      {"SettingsButton", "home.labelLanguage"}, {"LuckyDrawButton", "home.labelDraw"},
+      {"CatalogueButton", "home.labelCatalogue"}, {"StoryButton", "home.labelStory"},
+  };
+  for (auto& [button, key] : labels)
+    if (eng::GameObject* go = world().Find(std::string("Canvas/SafeArea/Panel/") + button + "/Label/Text"))
+      if (auto* text = go->GetComponent<eng::ui::Text>()) text->text = Tr(code, key);
 }
 
 }  // namespace game

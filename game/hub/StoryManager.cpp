@@ -110,6 +110,9 @@ void StoryManager::LateUpdate() {
     setActive(FollowerNewIcon(k), eng::Prefs::GetInt("clickNewFollower" + std::to_string(k), 1) != 0);
   }
 
+  // The stage that draws the post pictures is there before the first page opens: the posts
+  // in view open with their pictures drawn.
+  makePictureStage();
   currentMenu = eng::Prefs::GetInt("LatestStoryTabMenu", 0);
   if (currentMenu >= 0 && currentMenu <= 2) {
     SetMenu(currentMenu);
@@ -122,7 +125,6 @@ void StoryManager::LateUpdate() {
 
   const eng::Ref<eng::GameObject>* marks[] = {&menu1newIcon, &menu2newIcon, &menu3newIcon};
   for (int k = 1; k <= 3; ++k) setActive(marks[k - 1]->get(), eng::Prefs::GetInt("clickNewMenu" + std::to_string(k), 1) != 0);
-  makePictureStage();
 }
 
 void StoryManager::OnDestroy() {
@@ -156,19 +158,62 @@ void StoryManager::makePictureStage() {
   pictureCamera_ = camera;
 }
 
+// Between frames, the posts not drawn yet, those of the page shown first (top down).
 void StoryManager::drawNextPicture() {
+  const int p = nextPictureToDraw();
+  if (p >= 0) drawPicture(p, false);
+}
+
+int StoryManager::nextPictureToDraw() const {
+  const int count = static_cast<int>(allfeedObjects.size());
+  auto undrawn = [&](int p) { return p >= 0 && p < count && !pictureDone(p); };
+  eng::GameObject* page = currentMenu == 3 ? parentObject2.get() : currentMenu == 0 ? parentObject.get() : nullptr;
+  if (page)
+    for (const auto& copy : page->children()) {
+      const Item* record = copy->isPendingDestroy() ? nullptr : copy->GetComponent<Item>();
+      if (record && undrawn(parseInt(record->index))) return parseInt(record->index);
+    }
+  for (int p = count - 1; p >= 0; --p)
+    if (undrawn(p)) return p;
+  return -1;
+}
+
+bool StoryManager::pictureDone(int post) const {
+  return post >= 0 && static_cast<size_t>(post) < pictureDone_.size() && pictureDone_[static_cast<size_t>(post)];
+}
+
+// The posts a page opens with on screen are drawn before that frame shows: no post shows its
+// bare setting first and its characters a few frames later.
+void StoryManager::drawPicturesInView(eng::GameObject* content, float scale) {
+  if (!content || !postLayout) return;
+  eng::GameObject* view = content->parent();
+  const float viewH = view && view->hasRect ? view->rect.computed.h : 1920.0f;
+  const float step = postLayout->rect.sizeDelta.y * scale + postSpacing;
+  int slot = 0;
+  for (const auto& copy : content->children()) {
+    if (copy->isPendingDestroy()) continue;
+    if (postSpacing + slot * step >= viewH) break;
+    ++slot;
+    if (const Item* record = copy->GetComponent<Item>()) drawPicture(parseInt(record->index), true);
+  }
+}
+
+bool StoryManager::drawPicture(int p, bool now) {
   ClothesDB* db = ClothesDB::instance();
-  if (!pictureStage_ || !pictureCamera_ || !db || nextPicture_ >= static_cast<int>(allfeedObjects.size())) return;
+  if (!pictureStage_ || !pictureCamera_ || !db || p < 0 || p >= static_cast<int>(allfeedObjects.size())) return false;
+  if (pictureDone(p)) return true;
+  if (pictureDone_.size() < allfeedObjects.size()) pictureDone_.resize(allfeedObjects.size(), false);
+  auto skip = [&] {
+    pictureDone_[static_cast<size_t>(p)] = true;  // stays its bare setting
+    return false;
+  };
   CharacterRig* rig = pictureStage_->rig();
-  if (!rig || !rig->Bg) return;  // the rig wakes a frame after it is made
-  const int p = nextPicture_;
+  if (!rig || !rig->Bg) return false;
   if (composed_ != p) {
     const StageInfo* stage = stages_.Find(p + 1);
-    if (!stage || !pictureStage_->Compose(*db, stages_, *stage)) {
-      ++nextPicture_;
-      return;
-    }
+    if (!stage || !pictureStage_->Compose(*db, stages_, *stage)) return skip();
     composed_ = p;
+    drawing_.reset();
     // Each post has its own setting and look: the pictures the stage held for the last one go
     // before this one's decode, or fifteen posts' backgrounds and clothes would pile up.
     eng::Graphics& g = eng::Graphics::of(world());
@@ -181,15 +226,19 @@ void StoryManager::drawNextPicture() {
     int w = std::clamp(static_cast<int>(std::ceil(pictureWidth() * scale)), 240, kPictureW);
     drawing_ = std::make_shared<eng::RenderTexture>(w, w * kPictureH / kPictureW);
   }
-  if (!drawing_->valid()) {  // nothing draws here (a test world): the setting stays
-    nextPicture_ = static_cast<int>(allfeedObjects.size());
+  if (!drawing_->valid()) {  // nothing draws here (a test world): every setting stays
+    pictureDone_.assign(allfeedObjects.size(), true);
     drawing_.reset();
-    return;
+    return false;
   }
-  // Drawn once the stage's pictures have decoded on the workers; the post shows its bare
-  // setting until then, and no frame waits for them.
-  if (!pictureCamera_->RenderWhenReady(*drawing_)) return;
-  ++nextPicture_;
+  // Between frames the picture is drawn once the stage's pictures have decoded on the workers,
+  // and no frame waits for them. Asked for now, the frame waits for the workers; a page whose
+  // decoders are outside the program (a browser's) cannot wait, and draws it later.
+  if (!pictureCamera_->RenderWhenReady(*drawing_)) {
+    if (!now || eng::Graphics::of(world()).pictureWorkers) return false;
+    pictureCamera_->Render(*drawing_);
+  }
+  pictureDone_[static_cast<size_t>(p)] = true;
   auto target = std::move(drawing_);
   auto page = std::make_shared<eng::TexturePage>();
   page->texture = target->texture();
@@ -204,6 +253,7 @@ void StoryManager::drawNextPicture() {
   pictures_.push_back(std::move(target));
   pictureSprites_.push_back(sprite);
   showPicture(p, sprite);
+  return true;
 }
 
 // A post's picture spans its card less the margins, in canvas units.
@@ -425,6 +475,7 @@ void StoryManager::buildAllFeeds() {
   if (followerShown) eng::Prefs::Save();
   SetText(txtTotalCount, FormatText(Tr(playLang, "story.total"), {std::to_string(shown), std::to_string(totalFeedCount)}));
   sizeContent(parentObject.get(), shown, scale);
+  drawPicturesInView(parentObject.get(), scale);
 }
 
 void StoryManager::buildFollowerFeed() {
@@ -445,6 +496,7 @@ void StoryManager::buildFollowerFeed() {
   }
   SetText(txtTotalCount2, FormatText(Tr(playLang, "story.total"), {std::to_string(shown), std::to_string(totalFeedCount2)}));
   sizeContent(parentObject2.get(), shown, scale);
+  drawPicturesInView(parentObject2.get(), scale);
 }
 
 eng::GameObject* StoryManager::copyPost(eng::GameObject* templ, eng::GameObject* parent, int position, int P, bool followerPage) {

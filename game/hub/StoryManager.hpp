@@ -114,9 +114,15 @@ class StoryManager : public ScreenController<StoryManager> {
   float postScale(eng::GameObject* content);
   void placePost(eng::GameObject* copy, int slot, float scale);
   void openLink(int which);
-  // The post pictures: each post's stage drawn once, off screen, one post a frame.
+  // The post pictures: each post's stage drawn once, off screen: the posts a page opens with
+  // at once, the others one a frame.
   void makePictureStage();
   void drawNextPicture();
+  int nextPictureToDraw() const;
+  bool pictureDone(int post) const;
+  void drawPicturesInView(eng::GameObject* content, float scale);
+  // Post p's picture drawn (now: waiting for its pictures to decode); false when not (yet).
+  bool drawPicture(int p, bool now);
   void showPicture(int post, const eng::Sprite& sprite);
   std::string postText(const PostText& p) const;
 
@@ -128,7 +134,7 @@ class StoryManager : public ScreenController<StoryManager> {
   eng::Ref<eng::Camera> pictureCamera_;
   std::vector<std::shared_ptr<eng::RenderTexture>> pictures_;
   std::vector<eng::Sprite> pictureSprites_;
-  int nextPicture_ = 0;
+  std::vector<bool> pictureDone_;  // by post: drawn, or left its bare setting
   float pictureWidth() const;
   int composed_ = -1;  // the post whose picture the stage holds, waiting for its pictures to decode
   std::shared_ptr<eng::RenderTexture> drawing_;

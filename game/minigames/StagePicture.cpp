@@ -29,6 +29,16 @@ void StagePicture::Describe(eng::TypeBuilder<StagePicture>& t) {
 
 CharacterRig* StagePicture::rig() const { return gameObject()->GetComponent<CharacterRig>(); }
 
+// The rig (before this on the object) has made its layers with the bare body on them; the
+// setting and the clothes come with the first Compose.
+void StagePicture::Awake() {
+  for (const auto& child : gameObject()->children())
+    if (child->activeSelf()) {
+      child->SetActive(false);
+      held_.push_back(child.get());
+    }
+}
+
 bool StagePicture::Compose(const ClothesDB& db, const StageBook& book, const StageInfo& info) {
   CharacterRig* r = rig();
   if (!r || !db.isLoaded) return false;
@@ -64,6 +74,9 @@ bool StagePicture::Compose(const ClothesDB& db, const StageBook& book, const Sta
     }
   dress(db, worn_);
   placeProps(book, info);
+  for (const auto& go : held_)
+    if (go) go->SetActive(true);
+  held_.clear();
   return true;
 }
 

@@ -37,6 +37,10 @@ class StagePicture : public eng::Behaviour {
   eng::Rect Bounds() const { return {-size_.x / 2, -size_.y / 2, size_.x, size_.y}; }
   CharacterRig* rig() const;
 
+ protected:
+  // Until it is composed the picture shows nothing: the rig's bare body would show for a frame.
+  void Awake() override;
+
  private:
   void drawBackground(const ClothesDB& db, const std::string& index);
   void dress(const ClothesDB& db, const std::vector<StageItem>& look);
@@ -47,6 +51,7 @@ class StagePicture : public eng::Behaviour {
   eng::Vec2 size_{10, 7};
   eng::Ref<eng::GameObject> props_;
   std::vector<StageItem> worn_;  // what this picture wears, after its differences
+  std::vector<eng::Ref<eng::GameObject>> held_;  // hidden until the first Compose
 };
 
 }  // namespace game

@@ -18,13 +18,30 @@ void grip(cairo_t* cr, double x, double yy) {
   paint(cr, ellipse(x, yy, 15, 11), kSkin, {3.5, 3, 0, 0, true});
 }
 
+// The soft shadow a brim casts on the fringe and forehead under it: without it the hair under a
+// hat reads as loose tufts. Drawn first, so the brim covers its top edge.
+void brimShadow(cairo_t* cr, const Pal& p, double yMid, double ySide) {
+  if (thumbPass()) return;
+  Rgb c = p.line;
+  c.a = 0.28;
+  fill(cr, blob({S(kCx - 200, ySide - 12), {kCx, yMid - 12}, S(kCx + 200, ySide - 12), {kCx + 194, ySide + 22},
+                 {kCx, yMid + 26}, {kCx - 194, ySide + 22}}),
+       c);
+}
+
 void chain(cairo_t* cr, const std::vector<P>& pts, Rgb c, double w) {
   line(cr, pts, mix(c, hex("#5A3A2A"), 0.45), w + 3);
   line(cr, pts, c, w);
 }
 
-void earPair(const std::function<void(double x, double y)>& f) {
-  for (int s : {1, -1}) f(kCx + s * kEarX, kEarY);
+// Earrings hang from a lobe of their own (the ear under short hair is the same shape), so a drop
+// never dangles from thin air below a side lock.
+void earPair(cairo_t* cr, const std::function<void(double x, double y)>& f) {
+  for (int s : {1, -1}) {
+    const double x = kCx + s * kEarX;
+    if (!thumbPass()) paint(cr, ellipse(x, kEarY - 14, 13, 18), kSkin, {4, 3, 0, 0, true});
+    f(x, kEarY - 6);
+  }
 }
 
 void glasses(cairo_t* cr, const std::string& shape, const Colors& k, bool tinted) {
@@ -265,17 +282,18 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
   }
   // ---- D: ears and bows ----
   else if (kind == "studs") {
-    earPair([&](double x, double yy) { paint(cr, circle(x, yy, 9), k.a, kSmall); });
+    earPair(cr, [&](double x, double yy) { paint(cr, circle(x, yy, 9), k.a, kSmall); });
   } else if (kind == "hoops") {
-    earPair([&](double x, double yy) {
-      stroke(cr, circle(x, yy + 24, 22), k.a.line, 9);
-      stroke(cr, circle(x, yy + 24, 22), k.a.base, 5);
+    earPair(cr, [&](double x, double yy) {
+      stroke(cr, circle(x, yy + 18, 20), k.a.line, 9);
+      stroke(cr, circle(x, yy + 18, 20), k.a.base, 5);
     });
   } else if (kind == "hearts" || kind == "stardrops" || kind == "cherries" || kind == "tassels") {
-    earPair([&](double x, double yy) {
-      line(cr, {{x, yy}, {x, yy + 26}}, gold(), 3);
-      if (kind == "hearts") paint(cr, [&](cairo_t* c) { heart(c, x, yy + 40, 15); }, k.a, kSmall);
-      else if (kind == "stardrops") paint(cr, [&](cairo_t* c) { star(c, x, yy + 42, 18); }, k.a, kSmall);
+    earPair(cr, [&](double x, double yy) {
+      paint(cr, circle(x, yy, 6), derive(gold()), {2.5, 0, 0, 0, true});
+      chain(cr, {{x, yy + 4}, {x, yy + 18}}, gold(), 3);
+      if (kind == "hearts") paint(cr, [&](cairo_t* c) { heart(c, x, yy + 32, 16); }, k.a, kSmall);
+      else if (kind == "stardrops") paint(cr, [&](cairo_t* c) { star(c, x, yy + 34, 18); }, k.a, kSmall);
       else if (kind == "cherries") {
         line(cr, {{x, yy + 10}, {x - 10, yy + 40}}, derive("forest").base, 3);
         line(cr, {{x, yy + 10}, {x + 10, yy + 42}}, derive("forest").base, 3);
@@ -351,9 +369,14 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
   } else if (kind == "catears" || kind == "bunnyears" || kind == "bearears" || kind == "horns") {
     ears(cr, kind == "catears" ? "cat" : kind == "bunnyears" ? "bunny" : kind == "bearears" ? "bear" : "horns", k);
   } else if (kind == "tiara") {
-    Shape t = blob({S(kCx - 110, 26), S(kCx - 70, -20), S(kCx - 36, 6), S(kCx, -60), S(kCx + 36, 6), S(kCx + 70, -20), S(kCx + 110, 26)});
+    // Set into the hair: the band curves round the crown and drops behind the fringe, so only
+    // the points rise above whatever hair it is worn with.
+    Shape t = blob({S(kCx - 132, 84), S(kCx - 120, 44), S(kCx - 94, -18), S(kCx - 70, 2), S(kCx - 44, -38),
+                    S(kCx - 22, -10), S(kCx, -74), S(kCx + 22, -10), S(kCx + 44, -38), S(kCx + 70, 2), S(kCx + 94, -18),
+                    S(kCx + 120, 44), S(kCx + 132, 84), {kCx, 50}});
     paint(cr, t, derive(gold()), kAcc);
-    paint(cr, [](cairo_t* c) { heart(c, kCx, -16, 16); }, k.a, kSmall);
+    paint(cr, [](cairo_t* c) { heart(c, kCx, -22, 15); }, k.a, kSmall);
+    for (int s : {1, -1}) paint(cr, circle(kCx + s * 44, -4, 8), k.a, kSmall);
   } else if (kind == "flowercrown") {
     for (int i = 0; i < 9; ++i) {
       // a wreath along the top of the hair, where no fringe or side lock covers it
@@ -367,31 +390,57 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
       fill(cr, circle(x, yy, 8), gold());
     }
   } else if (kind == "beret") {
-    Shape b = blob({S(kCx - 226, 150), {kCx - 160, 20}, {kCx + 40, -20}, {kCx + 220, 40}, S(kCx + 236, 130), {kCx, 110}});
-    paint(cr, b, k.a, {5, 16, 10, 8, true});
-    line(cr, {{kCx + 10, -18}, {kCx + 16, -40}}, k.a.line, 9);
+    // A full tam over the whole crown (buns and ties included), pulled down to the hairline.
+    brimShadow(cr, k.a, 150, 168);
+    Shape b = blob({S(kCx - 236, 168), {kCx - 252, 80}, {kCx - 196, -16}, {kCx - 40, -62}, {kCx + 130, -46},
+                    {kCx + 236, 24}, {kCx + 258, 118}, S(kCx + 240, 166), {kCx + 80, 146}, {kCx - 90, 150}});
+    paint(cr, b, k.a, {5, 18, 12, 9, true});
+    Shape band = blob({S(kCx - 234, 150), {kCx - 90, 132}, {kCx + 80, 128}, S(kCx + 240, 148), S(kCx + 240, 166),
+                       {kCx + 80, 148}, {kCx - 90, 152}, S(kCx - 236, 170)});
+    paint(cr, band, {k.a.shade, k.a.shade, k.a.base, k.a.line}, {4, 0, 0, 0, true});
+    line(cr, {{kCx + 10, -58}, {kCx + 18, -82}}, k.a.line, 9);
   } else if (kind == "buckethat" || kind == "cap") {
     if (kind == "buckethat") {
-      Shape crown = blob({S(kCx - 180, 150), {kCx - 170, 10}, {kCx, -20}, {kCx + 170, 10}, S(kCx + 180, 150)});
-      Shape brim = blob({S(kCx - 250, 190), {kCx - 200, 130}, {kCx, 120}, {kCx + 200, 130}, S(kCx + 250, 190), {kCx, 172}});
+      brimShadow(cr, k.a, 196, 212);
+      Shape crown = blob({S(kCx - 218, 166), {kCx - 200, 40}, {kCx - 128, -38}, {kCx, -54}, {kCx + 128, -38},
+                          {kCx + 200, 40}, S(kCx + 218, 166)});
+      // the brim goes all the way round: its far side rises behind the crown and hides the hair beside it
+      Shape brim = blob({S(kCx - 280, 222), {kCx - 268, 140}, {kCx - 226, 76}, {kCx, 70}, {kCx + 226, 76}, {kCx + 268, 140},
+                         S(kCx + 280, 222), {kCx, 206}});
       paint(cr, crown, k.a, {5, 14, 10, 8, true});
       paint(cr, brim, k.a, {5, 10, 0, 0, true});
-      paint(cr, roundRect(kCx - 180, 116, 360, 24, 10), k.b, kSmall);
+      paint(cr, blob({S(kCx - 208, 124), {kCx, 110}, S(kCx + 208, 124), S(kCx + 212, 150), {kCx, 138}, S(kCx - 212, 150)}), k.b,
+            kSmall);
     } else {
-      Shape crown = blob({S(kCx - 205, 160), {kCx - 190, 20}, {kCx, -14}, {kCx + 190, 20}, S(kCx + 205, 160)});
+      brimShadow(cr, k.a, 200, 214);
+      Shape crown = blob({S(kCx - 206, 168), {kCx - 196, 30}, {kCx - 110, -40}, {kCx, -54}, {kCx + 110, -40},
+                          {kCx + 196, 30}, S(kCx + 206, 168)});
       paint(cr, crown, k.a, {5, 14, 10, 8, true});
-      paint(cr, blob({S(kCx - 200, 150), S(kCx + 200, 150), {kCx + 120, 210}, {kCx - 120, 210}}), k.b, {5, 8, 0, 0, true});
-      paint(cr, circle(kCx, -6, 14), k.b, kSmall);
+      paint(cr, blob({S(kCx - 206, 158), S(kCx + 206, 158), {kCx + 130, 220}, {kCx - 130, 220}}), k.b, {5, 8, 0, 0, true});
+      paint(cr, circle(kCx, -48, 14), k.b, kSmall);
     }
   } else if (kind == "witchhat") {
-    // Perched on the crown of the hair: it draws under the bangs, so its brim must clear them.
-    Shape cone = blob({S(kCx - 130, 40), {kCx - 50, -50}, S(kCx + 110, -112), {kCx + 46, -30}, S(kCx + 130, 40)});
-    paint(cr, cone, k.a, {5, 14, 10, 6, true});
-    paint(cr, blob({S(kCx - 250, 62), {kCx, 10}, S(kCx + 250, 62), {kCx, 90}}), k.a, {5, 10, 0, 0, true});
-    paint(cr, roundRect(kCx - 126, 14, 252, 24, 8), k.b, kSmall);
+    // Worn pushed back: it draws under the fringe, so the cone is as wide as the crown and comes
+    // down behind the hair, and the brim spreads past the hair on both sides.
+    Shape cone = blob({S(kCx - 186, 70), {kCx - 136, -40}, {kCx - 50, -140}, S(kCx + 160, -184), {kCx + 44, -118},
+                       {kCx + 120, -40}, S(kCx + 186, 70)});
+    paint(cr, cone, k.a, {5, 16, 10, 7, true});
+    paint(cr, blob({S(kCx - 142, -30), {kCx, -44}, S(kCx + 136, -30), S(kCx + 150, 2), {kCx, -12}, S(kCx - 156, 2)}), k.b,
+          kSmall);
+    paint(cr, blob({S(kCx - 310, 84), {kCx - 220, 18}, {kCx, -2}, {kCx + 220, 18}, S(kCx + 310, 84), {kCx + 210, 74},
+                    {kCx, 80}, {kCx - 210, 74}}),
+          k.a, {5, 10, 0, 0, true});
   } else if (kind == "eyepatch") {
-    paint(cr, [](cairo_t* c) { heart(c, kCx - 80, 356, 46); }, k.a, kAcc);
-    line(cr, {{kCx - 190, 300}, {kCx - 80, 320}, {kCx + 190, 250}}, k.a.line, 6);
+    // Wider than the eye with its lashes, the strap running on round the head under the hair.
+    for (const std::vector<P>& strap : {std::vector<P>{{kCx - 150, 326}, {kCx - 210, 306}},
+                                        std::vector<P>{{kCx - 20, 318}, {kCx + 100, 284}, {kCx + 210, 266}}}) {
+      line(cr, strap, k.a.line, 11);
+      line(cr, strap, k.a.base, 6);
+    }
+    paint(cr, blob({{kCx - 82, 276}, {kCx - 18, 292}, {kCx - 8, 352}, {kCx - 30, 408}, {kCx - 82, 424}, {kCx - 136, 408},
+                    {kCx - 158, 352}, {kCx - 146, 292}}),
+          k.a, kAcc);
+    paint(cr, [](cairo_t* c) { heart(c, kCx - 82, 352, 24); }, k.b, kSmall);
   } else if (kind == "halo") {
     stroke(cr, ellipse(kCx, -30, 120, 30), k.a.line, 18);
     stroke(cr, ellipse(kCx, -30, 120, 30), k.a.base, 12);
@@ -420,7 +469,8 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
     line(cr, {{hx, 1010}, {hx - 6, 1030}, {hx - 26, 1030}}, k.a.line, 8);
     grip(cr, hx, 968);
   } else if (kind == "teddy") {
-    double x = hx + 40, yy = 1010;
+    // held by the left hand: the right one is for the parasol, the wand and the balloon
+    double x = lhx - 40, yy = 1010;
     for (int s : {1, -1}) paint(cr, circle(x + s * 40, yy - 90, 22), k.a, kSmall);
     paint(cr, ellipse(x, yy + 20, 58, 66), k.a, kAcc);
     paint(cr, circle(x, yy - 54, 56), k.a, kAcc);
@@ -429,12 +479,12 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
     fill(cr, circle(x + 18, yy - 62, 6), kInk.base);
     fill(cr, circle(x, yy - 44, 6), kInk.base);
     bow(cr, x, yy - 8, 18, k.c);
-    grip(cr, hx, 968);
+    grip(cr, lhx, 968);
   } else if (kind == "bouquet") {
-    Shape wrap = blob({S(hx - 50, 900), S(hx + 70, 880), S(hx + 16, 1050)});
-    for (int i = 0; i < 6; ++i) paint(cr, circle(hx - 30 + (i % 3) * 36, 880 - (i / 3) * 34, 24), i % 2 ? k.a : k.c, kSmall);
+    Shape wrap = blob({S(lhx + 50, 900), S(lhx - 70, 880), S(lhx - 16, 1050)});
+    for (int i = 0; i < 6; ++i) paint(cr, circle(lhx + 30 - (i % 3) * 36, 880 - (i / 3) * 34, 24), i % 2 ? k.a : k.c, kSmall);
     paint(cr, wrap, k.b, kAcc);
-    grip(cr, hx, 968);
+    grip(cr, lhx, 968);
   } else {
     throw std::runtime_error("unknown accessory kind " + kind);
   }

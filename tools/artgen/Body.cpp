@@ -202,8 +202,6 @@ void drawUpper(cairo_t* cr, int variant) {
       }
       fill(cr, ellipse(kCx, 598, 48, 16), kSkin.shade);
     });
-    line(cr, {{kCx - 70, 640}, {kCx - 30, 636}}, kSkin.shade, 4);
-    line(cr, {{kCx + 70, 640}, {kCx + 30, 636}}, kSkin.shade, 4);
     line(cr, {{kCx - 22, 712}, {kCx - 6, 722}}, kSkin.shade, 3.5);
     line(cr, {{kCx + 22, 712}, {kCx + 6, 722}}, kSkin.shade, 3.5);
     fill(cr, ellipse(kCx, 850, 3.5, 5), kSkin.line);
@@ -212,6 +210,11 @@ void drawUpper(cairo_t* cr, int variant) {
     // The sleeved one-piece draws shoulders and arms itself; only the core and the hands remain.
     Shape torso = torsoShape(0.72, 900);
     outlineBehind(cr, torso, 5, 0, 880);
+    // Forearms from under the elbow: bell and wide sleeves end above the wrist.
+    std::vector<P> fore = armPart(850, 940, 0);
+    Shape forearms = unite({blob(fore), blob(mirrored(fore))});
+    outlineBehind(cr, forearms, 5, 860, kFrameH);
+    fill(cr, forearms, kSkin.base);
     fill(cr, torso, kSkin.base);
     clipped(cr, torso, [&] { fill(cr, ellipse(kCx, 598, 44, 15), kSkin.shade); });
     for (bool r : {true, false}) hand(cr, r);

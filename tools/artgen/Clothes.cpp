@@ -54,8 +54,8 @@ Cut readCut(const json& j) {
   for (auto& d : j.value("details", json::array())) c.details.insert(d.get<std::string>());
   static const std::map<std::string, std::pair<double, double>> sleeves = {
       {"none", {0, 0}},    {"strap", {0, 0}},   {"cap", {676, 4}},    {"short", {722, 4}},
-      {"puff", {712, 22}}, {"elbow", {812, 6}}, {"long", {930, 3}},   {"bell", {945, 26}},
-      {"wide", {960, 60}}};
+      {"puff", {712, 22}}, {"elbow", {812, 6}}, {"long", {930, 3}},   {"bell", {895, 24}},
+      {"wide", {884, 54}}}; // bell and wide sleeves end above the wrist, where bracelets sit
   auto it = sleeves.find(c.sleeve);
   if (it != sleeves.end()) c.sleeveY = it->second.first, c.sleeveFlare = it->second.second;
   return c;
@@ -419,7 +419,8 @@ void drawShoes(cairo_t* cr, const json& j, const Colors& k) {
     std::vector<P> foot = body::footRight(kind == "slipper" ? 16 : 5);
     Shape shoe;
     if (shaftTop > 0) {
-      std::vector<P> shaft = body::legPart(shaftTop, 1490, kind == "knee" ? 6 : 9, 4);
+      // Slimmer than any trouser leg, so tall boots worn under skinny pants leave no bumps.
+      std::vector<P> shaft = body::legPart(shaftTop, 1490, 3, 1);
       shoe = unite({blob(side(shaft)), blob(side(foot))});
     } else if (kind == "sandal") {
       shoe = blob(side(body::footRight(3)));
@@ -459,7 +460,7 @@ void drawShoes(cairo_t* cr, const json& j, const Colors& k) {
       double hw;
       P c = body::legAt(shaftTop + 14, &hw);
       double cx = s > 0 ? c.x : 2 * kCx - c.x;
-      paint(cr, roundRect(cx - hw - 14, shaftTop - 6, 2 * hw + 28, 28, 10), j.value("cuffRole", "a") == "b" ? k.b : k.a, {4, 4, 0, 0, true});
+      paint(cr, roundRect(cx - hw - 4, shaftTop - 2, 2 * hw + 8, 24, 8), j.value("cuffRole", "a") == "b" ? k.b : k.a, {4, 4, 0, 0, true});
       if (j.value("laces", false))
         for (double yy = shaftTop + 40; yy < 1480; yy += 22) line(cr, {{cx - 10, yy}, {cx + 10, yy + 6}}, k.b.base, 4);
     } else if (kind == "slipper") {

@@ -44,7 +44,7 @@ struct Job {
 };
 
 constexpr int kThumb = 160;
-constexpr int kFramePad = 120; // room around the shared frame for what sticks out of it
+constexpr int kFramePad = 200; // room around the shared frame for what sticks out of it
 
 class Gen {
 public:

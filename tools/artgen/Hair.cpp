@@ -216,22 +216,30 @@ void drawBack(cairo_t* cr, const HairCut& h, const Colors& k) {
   Style st{5, 16, 12, 0, true};
   if (h.back != "none") {
     Shape mass = backMass(h);
+    cairo_push_group(cr);
     paint(cr, mass, p, st);
     if (h.length > 600) strands(cr, mass, p, h.seed + 5, 420, h.length - 40, kCx - 200, kCx + 200);
+    // Hair hangs behind the hips, never down between the legs where shorts leave a gap.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    fill(cr, blob({S(kCx - 12, 968), S(kCx + 12, 968), S(kCx + 44, 1600), S(kCx - 44, 1600)}), hex("#000000"));
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
   }
   if (has(h, "twintails"))
     for (int s : {1, -1}) paint(cr, tail(kCx + 196, 190, kCx + 250, h.length > 0 ? h.length : 980, 130, h.seed, s), p, st);
   if (has(h, "sidetail")) paint(cr, tail(kCx + 196, 190, kCx + 250, 860, 130, h.seed, 1), p, st);
+  // Tails, buns and ties stay inside the crown line every hat covers (top -40, sides about
+  // 190 px from the centre line), so a hat sits over them instead of letting them poke out.
   if (has(h, "ponytail")) {
-    paint(cr, tail(kCx + 120, 60, kCx + 250, 820, 140, h.seed, 1), p, st);
-    paint(cr, ellipse(kCx + 70, 40, 30, 24), k.b, {4, 4, 0, 0, true});
+    paint(cr, tail(kCx + 110, 84, kCx + 250, 820, 140, h.seed, 1), p, st);
+    paint(cr, ellipse(kCx + 86, 62, 30, 24), k.b, {4, 4, 0, 0, true});
   }
   if (has(h, "bun")) {
-    paint(cr, circle(kCx, 24, 76), p, st);
-    paint(cr, ellipse(kCx, 86, 46, 16), k.b, {4, 0, 0, 0, true});
+    paint(cr, circle(kCx, 36, 70), p, st);
+    paint(cr, ellipse(kCx, 98, 46, 16), k.b, {4, 0, 0, 0, true});
   }
   if (has(h, "buns"))
-    for (int s : {1, -1}) paint(cr, circle(kCx + s * 150, 66, 58), p, st);
+    for (int s : {1, -1}) paint(cr, circle(kCx + s * 134, 74, 54), p, st);
   if (h.back == "none" && !has(h, "twintails") && !has(h, "ponytail") && !has(h, "bun") && !has(h, "buns") && !has(h, "sidetail")) {
     // even the shortest cut shows a little of the back of the head around the neck
     paint(cr, blob({{kCx, 120}, {kCx + 190, 220}, {kCx + 190, 420}, S(kCx + 120, 520), S(kCx - 120, 520), {kCx - 190, 420}, {kCx - 190, 220}}), p, st);

@@ -122,7 +122,8 @@ TEST(RandomLook, ManySeedsKeepTheRulesAndStillVary) {
   EXPECT_EQ(hairs, (std::set<std::string>{"101_1", "101_2", "103_1", "104_1"})) << "every owned item and open colour, nothing else";
   EXPECT_GT(onepieces, 100);
   EXPECT_LT(onepieces, 250);
-  EXPECT_GT(noShoes, 50);
+  EXPECT_GT(noShoes, 5);  // barefoot now and then, shoes in nearly every look
+  EXPECT_LT(noShoes, 50);
   EXPECT_EQ(accessoryCounts, (std::set<int>{0, 1, 2, 3}));
 }
 

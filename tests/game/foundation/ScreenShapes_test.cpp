@@ -1,6 +1,7 @@
 // Every built screen on the phone and tablet shapes players have, with a notch and a gesture
 // bar: each button lies inside the safe area and a tap at its centre reaches it, no text is
-// drawn larger than its box, and the dressed character (hat included) stays between the bars.
+// drawn larger than its box, the dressed character (hat included) stays between the bars and
+// clear of the dressing room's preview card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,13 +178,13 @@ TEST(ScreenShapes, ButtonsSitInsideTheSafeAreaAndTextsInsideTheirBoxes) {
     }
 }
 
-// What the sprites below an object draw on screen (pixels, lower-left origin).
-eng::Rect spriteBounds(Shape& u, const std::string& figurePath) {
+// Where each sprite below an object draws on screen (pixels, lower-left origin).
+std::vector<eng::Rect> spriteRects(Shape& u, const std::string& figurePath) {
   eng::GameObject* figure = u.world.Find(figurePath);
   EXPECT_NE(figure, nullptr) << figurePath;
   eng::Camera* cam = eng::Camera::main();
-  if (!figure || !cam) return {};
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  std::vector<eng::Rect> out;
+  if (!figure || !cam) return out;
   std::vector<eng::GameObject*> parts;
   collect(figure, parts);
   for (eng::GameObject* go : parts) {
@@ -205,9 +206,21 @@ eng::Rect spriteBounds(Shape& u, const std::string& figurePath) {
       tl = cam->WorldToScreenPoint({p.x - fx * w, p.y + fy * h, 0});
       br = cam->WorldToScreenPoint({p.x + (1 - fx) * w, p.y - (1 - fy) * h, 0});
     }
-    x0 = std::min(x0, tl.x), x1 = std::max(x1, br.x), y0 = std::min(y0, br.y), y1 = std::max(y1, tl.y);
+    out.push_back({tl.x, br.y, br.x - tl.x, tl.y - br.y});
   }
+  return out;
+}
+
+// What the sprites below an object draw on screen, all together.
+eng::Rect spriteBounds(Shape& u, const std::string& figurePath) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const eng::Rect& r : spriteRects(u, figurePath))
+    x0 = std::min(x0, r.x), x1 = std::max(x1, r.x + r.w), y0 = std::min(y0, r.y), y1 = std::max(y1, r.y + r.h);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
@@ -240,6 +253,31 @@ TEST(ScreenShapes, TheCharacterAndItsHatStayBetweenTheBars) {
           << where << ": the feet (at " << fig.y << ") reach under the bar at " << bottom.y + bottom.h;
       EXPECT_GE(fig.x, 0) << where;
       EXPECT_LE(fig.x + fig.w, s.w) << where;
+    }
+}
+
+// The dressing room's little preview sits beside the character, never over it: not over the
+// hand and what it holds, the widest wings, a bag on the near arm, a bracelet or a long gown.
+TEST(ScreenShapes, ThePreviewCardLeavesTheCharacterClear) {
+  const std::vector<std::pair<const char*, const char*>> looks[] = {
+      {{"Temp_AccG0", "101_1"}, {"Temp_AccB4", "105_1"}, {"Temp_AccC3", "104_1"}, {"Temp_AccF", "113_1"}},
+      {{"Temp_Onepiece", "114_1"}, {"Temp_AccG6", "107_1"}, {"Temp_AccB1", "102_1"}},
+  };
+  for (Size s : kSizes)
+    for (size_t k = 0; k < std::size(looks); ++k) {
+      Shape u(s);
+      for (const auto& [key, value] : looks[k]) eng::Prefs::SetString(key, value);
+      ASSERT_TRUE(u.load("Coordi"));
+      u.frames(20);
+      const std::string where = "look " + std::to_string(k) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      const eng::Rect card = onScreen(u.world.Find("UI/PreviewFrame"));
+      const std::vector<eng::Rect> parts = spriteRects(u, "Character/Figure");
+      ASSERT_FALSE(parts.empty()) << where;
+      for (const eng::Rect& part : parts)
+        EXPECT_FALSE(overlap(card, part)) << where << ": the preview card " << str(card) << " covers a part of the character at " << str(part);
+      // The little character and its background stay inside the card's window.
+      const eng::Rect preview = spriteBounds(u, "Preview");
+      EXPECT_TRUE(inside(preview, card)) << where << ": the preview " << str(preview) << " spills out of its card " << str(card);
     }
 }
 

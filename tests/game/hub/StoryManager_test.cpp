@@ -5,8 +5,10 @@
 
 #include "engine/content/SceneFile.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/foundation/Language.hpp"
+#include "game/dressing/CharacterRig.hpp"
 #include "game/hub/StoryManager.hpp"
 #include "game/minigames/StageContent.hpp"
 #include "game/minigames/StageWorld.hpp"
@@ -223,12 +225,50 @@ TEST(StoryFeed, DrawingThePostsKeepsOneStagesPicturesAtATime) {
   };
   eng::SpriteLibrary& sprites = eng::Graphics::of(w.world).sprites;
   for (int i = 0; i < 60 && drawn() < 1; ++i) w.frames(1);
-  ASSERT_EQ(drawn(), 1u);
-  const size_t withOne = sprites.loadedPages();  // the screen and the first post's stage
+  // The posts the feed opens with on screen are drawn as it opens, the others one a frame.
+  ASSERT_GE(drawn(), 1u);
+  ASSERT_LT(drawn(), posts.size());
+  const size_t withOne = sprites.loadedPages();  // the screen and the last drawn post's stage
   for (int i = 0; i < 300 && drawn() < posts.size(); ++i) w.frames(1);
   ASSERT_EQ(drawn(), posts.size());
   // A stage holds some thirty pictures at most; fifteen of them held would be hundreds.
   EXPECT_LE(sprites.loadedPages(), withOne + 45) << "pages held with one post drawn: " << withOne;
   eng::GameObject* scene = posts[0]->Find("Bg/Picture/Scene");
   EXPECT_NEAR(scene->GetComponent<eng::ui::Image>()->sprite.width(), scene->rect.sizeDelta.x * eng::ui::CanvasScaleOf(scene), 2.0f);
+}
+
+// The player never sees a post's bare setting before its character, nor the stage's bare body
+// before its clothes: from the first frame a post or stage shows, its characters are dressed.
+TEST(StoryFeed, APostAndItsStageShowTheirCharactersDressedFromTheirFirstFrame) {
+  StageWorld w;
+  w.store.SetInt("NextMiniGame", 5);
+  ASSERT_TRUE(w.load("Home"));
+  // Between frames a scene loads at once: what the world holds then is what the frame after
+  // a button's load draws first.
+  w.world.scenes().LoadScene("Story");
+  const std::string top = std::string(kFeed) + "Feed5";
+  int shownFor = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    w.frames(1);
+    if (!w.active(top)) continue;
+    ++shownFor;
+    eng::GameObject* scene = w.world.Find(top + "/Bg/Picture/Scene");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetComponent<eng::ui::Image>()->sprite.name(), "story/post5") << "frame " << frame;
+    EXPECT_FALSE(w.active(top + "/Bg/Picture/Props")) << "frame " << frame;
+  }
+  ASSERT_GT(shownFor, 0) << "the newest post is at the top of the feed";
+
+  w.world.Find(top + "/Bg/Bottom/GameButton")->GetComponent<eng::ui::Button>()->Click();
+  ASSERT_EQ(w.scene(), "MiniGame1");
+  for (int frame = 0; frame < 4; ++frame) {
+    for (const char* picture : {"Stage/Image A", "Stage/Image B"}) {
+      auto* rig = w.world.Find(picture)->GetComponent<game::CharacterRig>();
+      ASSERT_TRUE(rig);
+      if (!rig->BodyUpper->gameObject()->activeInHierarchy() && !rig->Onepiece->gameObject()->activeInHierarchy()) continue;
+      EXPECT_TRUE(rig->HairFront->sprite) << picture << ", frame " << frame << ": the body shows bald";
+      EXPECT_TRUE(rig->Bg->sprite && rig->Bg->gameObject()->activeInHierarchy()) << picture << ", frame " << frame;
+    }
+    w.frames(1);
+  }
 }
