@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "engine/content/SceneFile.hpp"
+#include "engine/core/ContentDirs.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Graphics.hpp"
 
@@ -13,6 +19,41 @@ namespace game {
 
 namespace {
 constexpr const char* kDefaultItem = "101_1";
+// The places on the figure that one thing of a multi-select group fills (catalogue/layers.json,
+// "places"): category -> item number -> place. Read once per content folder.
+using Places = std::map<int, std::map<int, std::string>>;
+const Places& places() {
+  static std::mutex mutex;
+  static std::map<std::string, Places> byFolder;
+  eng::World* world = eng::World::currentOrNull();
+  const std::string file = world ? eng::ContentFile(*world, "catalogue/layers.json")
+                                 : (eng::DefaultContentDir() / "catalogue/layers.json").string();
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = byFolder.try_emplace(file);
+  if (!fresh) return it->second;
+  try {
+    const nlohmann::json doc = eng::ReadJsonFile(file, "catalogue/layers.json");
+    const nlohmann::json table = doc.value("places", nlohmann::json::object());
+    for (auto& [category, byPlace] : table.items()) {
+      if (category.empty() || category[0] == '_' || !byPlace.is_object()) continue;
+      for (auto& [place, items] : byPlace.items())
+        for (auto& n : items)
+          if (n.is_number_integer()) it->second[std::stoi(category)][n.get<int>()] = place;
+    }
+  } catch (const std::exception& e) {
+    eng::log::error("look", e.what());
+  }
+  return it->second;
+}
+
+// The item number of an index string ("107" of "107_2"); -1 for none.
+int itemNumber(const std::string& index) {
+  int n = 0;
+  size_t i = 0;
+  for (; i < index.size() && index[i] >= '0' && index[i] <= '9'; ++i) n = n * 10 + (index[i] - '0');
+  return i == 0 ? -1 : n;
+}
+
 std::string fallbackOf(int category) {
   const CategoryInfo* info = Category(category);
   return info ? std::string(info->fallback) : std::string("-1");
@@ -177,6 +218,23 @@ void LookModel::takeOff(LookEdit& edit, int category, int position) const {
 
 // A one-piece replaces top and pants; a top or pants replaces a one-piece, and the other half
 // of the outfit comes back as its default.
+// What else of the group fills the place the thing at `position` takes comes off.
+void LookModel::freePlace(LookEdit& edit, int category, int position) const {
+  auto table = places().find(category);
+  if (table == places().end()) return;
+  const auto& list = db_.List(category);
+  auto placeOf = [&](int p) -> const std::string* {
+    if (p < 0 || p >= static_cast<int>(list.size())) return nullptr;
+    auto it = table->second.find(itemNumber(list[static_cast<size_t>(p)].index));
+    return it == table->second.end() ? nullptr : &it->second;
+  };
+  const std::string* place = placeOf(position);
+  if (!place) return;
+  for (int p = 0; p < static_cast<int>(list.size()); ++p)
+    if (p != position && Worn(edit.look, category, p) != "-1")
+      if (const std::string* other = placeOf(p); other && *other == *place) set(edit, category, p, "-1");
+}
+
 void LookModel::putOn(LookEdit& edit, int category, const std::string& index) const {
   set(edit, category, -1, index);
   if ((category == 5 || category == 6) && Worn(edit.look, 7) != "-1") {
@@ -211,8 +269,12 @@ LookEdit LookModel::Apply(const LookSnapshot& look, const LookChange& change) co
         takeOff(edit, n, position);
       } else {
         edit.outcome = LookEdit::Outcome::PutOn;
-        if (info->multiSelect) set(edit, n, position, change.index);
-        else putOn(edit, n, change.index);
+        if (info->multiSelect) {
+          set(edit, n, position, change.index);
+          freePlace(edit, n, position);
+        } else {
+          putOn(edit, n, change.index);
+        }
         edit.backgroundFromColourList = change.kind == LookChange::Kind::Colour && n == kBackgroundCategory;
       }
       return edit;

@@ -119,6 +119,7 @@ class LookModel {
  private:
   void set(LookEdit& edit, int category, int position, const std::string& value) const;
   void takeOff(LookEdit& edit, int category, int position) const;
+  void freePlace(LookEdit& edit, int category, int position) const;
   void putOn(LookEdit& edit, int category, const std::string& index) const;
 
   const ClothesDB& db_;

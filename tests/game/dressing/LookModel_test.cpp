@@ -99,6 +99,12 @@ TEST(LookModel, EachRuleAsALookBeforeAChangeAndTheLookAfter) {
        {{"AccB0", "101_1"}, {"AccB2", "111_2"}}, LookEdit::Outcome::PutOn},
       {"a worn accessory comes off alone", {{"AccB0", "101_1"}, {"AccB2", "111_2"}}, LookChange::Wear(10, "111_2"),
        {{"AccB0", "101_1"}, {"AccB2", "-1"}}, LookEdit::Outcome::TookOff},
+      // Things of one place on the figure (catalogue/layers.json: 101 and 103 of group G both on
+      // the back) are worn one at a time; things of other places join them.
+      {"a second thing for the same place takes the first's", {{"AccG0", "101_1"}, {"AccG2", "111_1"}}, LookChange::Wear(15, "103_1"),
+       {{"AccG1", "103_1"}, {"AccG0", "-1"}, {"AccG2", "111_1"}}, LookEdit::Outcome::PutOn},
+      {"things of different places are worn together", {{"AccG0", "101_1"}}, LookChange::Wear(15, "111_2"),
+       {{"AccG2", "111_2"}, {"AccG0", "101_1"}}, LookEdit::Outcome::PutOn},
       {"an accessory nobody knows goes on the group's first item", {}, LookChange::Wear(9, "999_1"), {{"AccA0", "999_1"}},
        LookEdit::Outcome::PutOn},
       {"a colour of the worn item", {{"Hair", "111_1"}}, LookChange::Colour(1, "111_2"), {{"Hair", "111_2"}},
