@@ -205,6 +205,10 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   if (!fresh) {
     if (Opened r = LoadAll(why); r != Opened::Yes) return r;
   }
+  // A save of a key or two rewrites a leaf page or two: small pages keep each save's share of
+  // the log small, so the log stays short with checkpoints no more often. A file made with
+  // another page size keeps it.
+  if (fresh) Exec("PRAGMA page_size=1024");
   if (!options.wal) {
     // One thread, and a file system that only ever keeps whole commits (a browser page's): the
     // rollback journal can stay in memory.
@@ -256,7 +260,14 @@ Opened SqliteStore::Impl::TryOpen(std::string& why) {
   Exec("PRAGMA journal_size_limit=131072");
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // Our own WAL hook replaces SQLite's automatic checkpoint: commits only tell the worker.
-  checkpointer = std::make_unique<internal::WalCheckpointer>(file, options.checkpointPages, options.checkpointIdle);
+  int pages = options.checkpointPages;
+  if (pages <= 0) {  // 128 KiB of the file's pages
+    int pageSize = 4096;
+    Statement size(db, "PRAGMA page_size");
+    if (size.prepareResult() == SQLITE_OK && sqlite3_step(size.get()) == SQLITE_ROW) pageSize = sqlite3_column_int(size.get(), 0);
+    pages = std::max(1, 131072 / std::max(512, pageSize));
+  }
+  checkpointer = std::make_unique<internal::WalCheckpointer>(file, pages, options.checkpointIdle);
   sqlite3_wal_hook(db, &Impl::OnWalCommit, this);
   return Opened::Yes;
 }

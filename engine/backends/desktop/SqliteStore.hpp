@@ -21,8 +21,9 @@ inline constexpr int kStoppedBeforeCommit = 86;
 class SqliteStore final : public Store {
  public:
   struct Options {
-    // The worker checkpoints once this many WAL pages (4 KiB each) wait to be copied back...
-    int checkpointPages = 32;
+    // The worker checkpoints once this many WAL pages wait to be copied back (0: 128 KiB of
+    // them, at the file's page size)...
+    int checkpointPages = 0;
     // ...or once no save came for this long (zero: only by size or Checkpoint()).
     std::chrono::milliseconds checkpointIdle{2000};
     // How long a save waits for another process writing the same file (the prefs command).

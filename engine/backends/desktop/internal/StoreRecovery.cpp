@@ -31,6 +31,22 @@ struct Copy {
   }
 };
 
+// The page size a file's pages have when its header no longer says: the largest that divides
+// the file and puts a B-tree page where the first table's root page begins (page 2, right after
+// the first page); 4096 when none does.
+unsigned InferPageSize(std::fstream& f, std::uintmax_t fileSize) {
+  for (unsigned size = 65536; size >= 512; size /= 2) {
+    if (fileSize < 2u * size || fileSize % size != 0) continue;
+    char kind = 0;
+    f.clear();
+    f.seekg(static_cast<std::streamoff>(size));
+    if (!f.read(&kind, 1)) continue;
+    if (kind == 0x02 || kind == 0x05 || kind == 0x0A || kind == 0x0D) return size;
+  }
+  f.clear();
+  return 4096;
+}
+
 // Puts back the fixed parts of the 100-byte header, so a flipped byte there does not hide every row.
 void MendHeader(const fs::path& file) {
   std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
@@ -41,8 +57,11 @@ void MendHeader(const fs::path& file) {
   unsigned size = (unsigned{h[16]} << 8) | h[17];
   bool sizeOk = size == 1 || (size >= 512 && size <= 32768 && std::has_single_bit(size));
   if (!sizeOk) {
-    h[16] = 0x10;  // 4096, SQLite's page size and ours
-    h[17] = 0x00;
+    std::error_code ec;
+    const unsigned inferred = InferPageSize(f, fs::file_size(file, ec));
+    h[16] = static_cast<unsigned char>((inferred >> 8) & 0xFF);  // 65536 is written as 1
+    h[17] = static_cast<unsigned char>(inferred & 0xFF);
+    if (inferred == 65536) h[16] = 0, h[17] = 1;
   }
   for (int i : {18, 19})
     if (h[i] != 1 && h[i] != 2) h[i] = 2;
