@@ -130,6 +130,7 @@ void StoryManager::LateUpdate() {
 void StoryManager::OnDestroy() {
   // The pictures go with the screen; no image shows them any more.
   pictureSprites_.clear();
+  avatarSprites_.assign(avatarSprites_.size(), eng::Sprite());
   pictures_.clear();
   drawing_.reset();
 }
@@ -156,6 +157,10 @@ void StoryManager::makePictureStage() {
   camera->orthographicSize = stages_.pictureSize.y / 200.0f;
   camera->setEnabled(false);  // it draws into the post pictures only, when asked
   pictureCamera_ = camera;
+  eng::GameObject* faceCam = world().CreateObject("PostAvatarCamera");
+  auto* face = faceCam->AddComponent<eng::Camera>();
+  face->setEnabled(false);  // it draws the followers' avatars only, when asked
+  avatarCamera_ = face;
 }
 
 // Between frames, the posts not drawn yet, those of the page shown first (top down).
@@ -253,7 +258,108 @@ bool StoryManager::drawPicture(int p, bool now) {
   pictures_.push_back(std::move(target));
   pictureSprites_.push_back(sprite);
   showPicture(p, sprite);
+  if (const Item* record = allfeedObjects[static_cast<size_t>(p)]->GetComponent<Item>(); record && record->num == 0)
+    drawAvatar(record->category);
   return true;
+}
+
+namespace {
+constexpr int kAvatarPx = 176;
+// Each follower's own colour behind her head, as her avatar frame has it.
+constexpr eng::Color rgb(int hex) {
+  return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, 1};
+}
+constexpr eng::Color kAvatarDiscs[5] = {rgb(0xFDE3EA), rgb(0xAEE4F6), rgb(0xFFE59E), rgb(0xE0F7EE), rgb(0xEFE8FC)};
+// The face's circle inside the avatar frame: inside its ring, a hair under it.
+constexpr float kFaceInset = 0.085f;
+}  // namespace
+
+// Right after post p's picture: the stage still wears that post's look and its pictures are
+// decoded, so the head is drawn from exactly what the post shows.
+void StoryManager::drawAvatar(int follower) {
+  if (follower < 1 || follower > 5 || !avatarCamera_ || !pictureStage_) return;
+  CharacterRig* rig = pictureStage_->rig();
+  if (!rig || !rig->BodyHead || !rig->BodyHead->sprite) return;
+  eng::GameObject* holder = pictureStage_->gameObject();
+  eng::GameObject* figure = rig->BodyHead->gameObject();
+  while (figure && figure->parent() != holder) figure = figure->parent();
+  if (!figure) return;
+
+  // Framed on the head (its layer holds the neck too), a little above its middle for the hair.
+  const eng::SpriteRenderer& head = *rig->BodyHead;
+  const float ppu = head.sprite.pixelsPerUnit();
+  const eng::Vec2 piv = head.sprite.pivot();
+  const eng::Vec3 scale = head.gameObject()->lossyScale(), pos = head.gameObject()->position();
+  const float left = pos.x - piv.x / ppu * scale.x, right = pos.x + (head.sprite.width() - piv.x) / ppu * scale.x;
+  const float top = pos.y + piv.y / ppu * scale.y, bottom = pos.y - (head.sprite.height() - piv.y) / ppu * scale.y;
+  const float h = top - bottom;
+  avatarCamera_->gameObject()->transform.localPosition = {(left + right) / 2, bottom + 0.64f * h, -10};
+  avatarCamera_->orthographicSize = 0.62f * h;
+  avatarCamera_->backgroundColor = kAvatarDiscs[follower - 1];
+
+  // The head alone on her colour: the setting, its frame and the props step aside meanwhile.
+  std::vector<eng::GameObject*> aside;
+  for (const auto& c : holder->children())
+    if (c.get() != figure && c->activeSelf()) {
+      c->SetActive(false);
+      aside.push_back(c.get());
+    }
+  eng::RenderTexture target(kAvatarPx, kAvatarPx);
+  std::optional<eng::Image> pixels;
+  if (target.valid()) {
+    avatarCamera_->Render(target);
+    pixels = target.ReadPixels({0, 0, kAvatarPx, kAvatarPx});
+  }
+  for (eng::GameObject* c : aside) c->SetActive(true);
+  if (!pixels || !pixels->valid()) return;
+
+  // Round, with a soft edge of one pixel.
+  const float r = kAvatarPx / 2.0f;
+  for (int y = 0; y < kAvatarPx; ++y)
+    for (int x = 0; x < kAvatarPx; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+      const float a = std::clamp(r - d, 0.0f, 1.0f);
+      uint8_t& alpha = pixels->rgba[(static_cast<size_t>(y) * kAvatarPx + static_cast<size_t>(x)) * 4 + 3];
+      alpha = static_cast<uint8_t>(static_cast<float>(alpha) * a);
+    }
+  eng::Graphics& g = eng::Graphics::of(world());
+  avatarSprites_[static_cast<size_t>(follower - 1)] = g.sprites.fromImage("story/avatar" + std::to_string(follower), std::move(*pixels));
+  showAvatar(follower);
+}
+
+// Every avatar of the follower: her entry on the followers page, her page's header, her posts
+// (the templates, so later copies have it, and the copies shown now).
+void StoryManager::showAvatar(int follower) {
+  if (follower >= 1 && follower <= static_cast<int>(FollowerList.size()) && FollowerList[static_cast<size_t>(follower - 1)])
+    setFace(FollowerList[static_cast<size_t>(follower - 1)]->FindChild("Avatar"), follower);
+  if (followerAvatar && currentFollower == follower - 1) setFace(followerAvatar->gameObject(), follower);
+  auto post = [&](eng::GameObject* root) {
+    const Item* record = root ? root->GetComponent<Item>() : nullptr;
+    if (record && record->category == follower) setFace(root->Find("Bg/Top/Avatar"), follower);
+  };
+  for (const auto& t : allfeedObjects) post(t.get());
+  for (eng::GameObject* page : {parentObject.get(), parentObject2.get()})
+    if (page)
+      for (const auto& copy : page->children()) post(copy.get());
+}
+
+// The drawn face inside an avatar frame; until it is drawn the frame's own picture shows.
+void StoryManager::setFace(eng::GameObject* avatar, int follower) {
+  if (!avatar) return;
+  const eng::Sprite* sprite = follower >= 1 && follower <= 5 ? &avatarSprites_[static_cast<size_t>(follower - 1)] : nullptr;
+  eng::GameObject* face = avatar->FindChild("Face");
+  if (!face) {
+    if (!sprite || !*sprite) return;
+    face = world().CreateObject("Face", avatar);
+    face->hasRect = true;
+    face->rect.anchorMin = {kFaceInset, kFaceInset};
+    face->rect.anchorMax = {1 - kFaceInset, 1 - kFaceInset};
+    face->rect.sizeDelta = {0, 0};
+    face->AddComponent<eng::ui::Image>()->raycastTarget = false;
+  }
+  auto* img = face->GetComponent<eng::ui::Image>();
+  if (sprite && *sprite && img) img->sprite = *sprite;
+  face->SetActive(sprite && *sprite);
 }
 
 // A post's picture spans its card less the margins, in canvas units.
@@ -435,7 +541,10 @@ void StoryManager::ShowIndividualFeed(int num) {
   eng::Prefs::SetInt("clickNewFollower" + std::to_string(num + 1), 0);
   if (num < static_cast<int>(followers_.size())) {
     const FollowerInfo& who = followers_[static_cast<size_t>(num)];
-    if (followerAvatar) followerAvatar->sprite = eng::Resources::LoadSprite(who.avatar);
+    if (followerAvatar) {
+      followerAvatar->sprite = eng::Resources::LoadSprite(who.avatar);
+      setFace(followerAvatar->gameObject(), num + 1);
+    }
     SetText(followerName, who.name);
     SetText(followerHandle, who.handle);
   }

@@ -125,6 +125,11 @@ class StoryManager : public ScreenController<StoryManager> {
   bool drawPicture(int p, bool now);
   void showPicture(int post, const eng::Sprite& sprite);
   std::string postText(const PostText& p) const;
+  // A follower's avatar: the head of the character of her first post, cut from the picture stage
+  // while it holds that post, on her own colour, as a round picture laid inside her avatar frame.
+  void drawAvatar(int follower);
+  void showAvatar(int follower);
+  void setFace(eng::GameObject* avatar, int follower);
 
   std::vector<PostText> posts_;
   std::vector<FollowerInfo> followers_;
@@ -138,6 +143,8 @@ class StoryManager : public ScreenController<StoryManager> {
   float pictureWidth() const;
   int composed_ = -1;  // the post whose picture the stage holds, waiting for its pictures to decode
   std::shared_ptr<eng::RenderTexture> drawing_;
+  eng::Ref<eng::Camera> avatarCamera_;
+  std::vector<eng::Sprite> avatarSprites_ = std::vector<eng::Sprite>(5);  // by follower - 1; empty until drawn
 };
 
 }  // namespace game
