@@ -6,16 +6,29 @@ namespace art {
 
 namespace {
 
-constexpr double kHandX = 156, kEarX = 188, kEarY = 410;
+constexpr double kEarX = 188, kEarY = 410;
 const Style kAcc{4.5, 7, 5, 5, true};
 const Style kSmall{3.5, 3, 3, 0, true};
 
 Rgb gold() { return hex("#F2C45A"); }
 
-void grip(cairo_t* cr, double x, double yy) {
-  // fingers closing over a handle, so the hand holds it instead of hiding behind it
-  if (thumbPass()) return;
-  paint(cr, ellipse(x, yy, 15, 11), kSkin, {3.5, 3, 0, 0, true});
+// A thing held in one hand: drawn with its handle at `handle` (its own drawing's grip point),
+// moved so that point lands in the hand, then the fingers closing over the handle so the hand
+// holds it instead of hiding behind it.
+void held(cairo_t* cr, int side, P handle, const std::function<void()>& draw) {
+  const P g = body::grip(side);
+  cairo_save(cr);
+  cairo_translate(cr, g.x - handle.x, g.y - handle.y);
+  draw();
+  cairo_restore(cr);
+  if (!thumbPass()) body::drawFist(cr, side);
+}
+
+// A band round the arm at height y, across the arm's axis, `grow` wider than the arm each side.
+Shape aroundArm(double yy, int side, double grow, double h, double r) {
+  double hw;
+  body::armAt(yy, &hw);
+  return body::armFrame(yy, side).place(roundRect(-hw - grow, -h / 2, 2 * (hw + grow), h, r));
 }
 
 // The soft shadow a brim casts on the fringe and forehead under it: without it the hair under a
@@ -111,7 +124,7 @@ void wings(cairo_t* cr, const std::string& kind, const Colors& k) {
     }
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  fill(cr, body::silhouette(26), hex("#000000"));
+  fill(cr, body::silhouette(26, !thumbPass()), hex("#000000"));
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
 }
@@ -127,13 +140,15 @@ void tail(cairo_t* cr, const std::string& kind, const Colors& k) {
     fill(cr, blob({S(kCx + 300, 680), S(kCx + 330, 600), {kCx + 336, 700}}), k.b.base);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  fill(cr, body::silhouette(24), hex("#000000"));
+  fill(cr, body::silhouette(24, !thumbPass()), hex("#000000"));
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
 }
 
 void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
-  const double hx = kCx + kHandX, lhx = kCx - kHandX;
+  // Held things are drawn round a handle at (hx, gy) or (lhx, gy) and moved into the hand.
+  const double hx = kCx + 156, lhx = kCx - 156, gy = 968;
+  const P rh{hx, gy}, lh{lhx, gy};
   // ---- A: neck ----
   if (kind == "pendant" || kind == "starpendant") {
     chain(cr, {{kCx - 56, 596}, {kCx - 30, 660}, {kCx, 676}, {kCx + 30, 660}, {kCx + 56, 596}}, gold(), 3.5);
@@ -179,27 +194,30 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
   }
   // ---- B: bags ----
   else if (kind == "shoulderbag" || kind == "pochette") {
-    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 120, 905}}, k.a.line, 14);
-    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 120, 905}}, k.a.base, 8);
-    Shape b = kind == "pochette" ? Shape([](cairo_t* c) { star(c, kCx - 130, 940, 56, 0.55); })
-                                 : roundRect(kCx - 196, 890, 130, 100, 22);
+    // across the body to the left hip, the bag between the hip and the hanging arm
+    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 96, 905}}, k.a.line, 14);
+    line(cr, {{kCx + 70, 606}, {kCx, 760}, {kCx - 96, 905}}, k.a.base, 8);
+    Shape b = kind == "pochette" ? Shape([](cairo_t* c) { star(c, kCx - 104, 940, 54, 0.55); })
+                                 : roundRect(kCx - 164, 890, 120, 96, 22);
     paint(cr, b, k.a, kAcc);
     if (kind != "pochette") {
-      paint(cr, blob({S(kCx - 196, 900), S(kCx - 66, 900), {kCx - 131, 950}}), k.b, kSmall);
-      paint(cr, circle(kCx - 131, 946, 8), derive(gold()), kSmall);
+      paint(cr, blob({S(kCx - 164, 900), S(kCx - 44, 900), {kCx - 104, 948}}), k.b, kSmall);
+      paint(cr, circle(kCx - 104, 944, 8), derive(gold()), kSmall);
     }
   } else if (kind == "tote") {
-    line(cr, {{hx - 30, 980}, {hx, 900}, {hx + 30, 980}}, k.a.line, 10);
-    line(cr, {{hx - 30, 980}, {hx, 900}, {hx + 30, 980}}, k.a.base, 6);
-    Shape b = blob({S(hx - 60, 975), S(hx + 60, 975), S(hx + 74, 1130), S(hx - 74, 1130)});
-    paint(cr, b, k.a, kAcc);
-    paint(cr, [&](cairo_t* c) { heart(c, hx, 1050, 24); }, k.b, kSmall);
-    grip(cr, hx, 968);
+    held(cr, 1, rh, [&] {
+      line(cr, {{hx - 30, 1012}, {hx, 955}, {hx + 30, 1012}}, k.a.line, 10);
+      line(cr, {{hx - 30, 1012}, {hx, 955}, {hx + 30, 1012}}, k.a.base, 6);
+      Shape b = blob({S(hx - 60, 1006), S(hx + 60, 1006), S(hx + 74, 1160), S(hx - 74, 1160)});
+      paint(cr, b, k.a, kAcc);
+      paint(cr, [&](cairo_t* c) { heart(c, hx, 1080, 24); }, k.b, kSmall);
+    });
   } else if (kind == "heartbag") {
-    line(cr, {{hx, 980}, {hx + 6, 1010}}, k.a.line, 6);
-    paint(cr, [&](cairo_t* c) { heart(c, hx + 6, 1060, 52); }, k.a, kAcc);
-    paint(cr, circle(hx + 6, 1040, 8), derive(gold()), kSmall);
-    grip(cr, hx, 972);
+    held(cr, 1, rh, [&] {
+      line(cr, {{hx, 960}, {hx + 2, 1020}}, k.a.line, 6);
+      paint(cr, [&](cairo_t* c) { heart(c, hx + 2, 1070, 52); }, k.a, kAcc);
+      paint(cr, circle(hx + 2, 1050, 8), derive(gold()), kSmall);
+    });
   } else if (kind == "backpack") {
     for (int s : {1, -1}) {
       line(cr, {{kCx + s * 74, 612}, {kCx + s * 86, 760}, {kCx + s * 92, 880}}, k.a.line, 26);
@@ -207,70 +225,80 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
       paint(cr, roundRect(kCx + s * 86 - 12, 760, 24, 18, 5), k.b, kSmall);
     }
   } else if (kind == "clutch") {
-    paint(cr, roundRect(lhx - 70, 950, 110, 64, 14), k.a, kAcc);
-    paint(cr, blob({S(lhx - 70, 956), S(lhx + 40, 956), {lhx - 15, 990}}), k.b, kSmall);
-    grip(cr, lhx, 975);
+    // tucked in the hand, its flap to the front
+    held(cr, -1, lh, [&] {
+      paint(cr, roundRect(lhx - 62, 940, 110, 64, 14), k.a, kAcc);
+      paint(cr, blob({S(lhx - 62, 946), S(lhx + 48, 946), {lhx - 7, 980}}), k.b, kSmall);
+    });
   } else if (kind == "bunnybag") {
-    line(cr, {{kCx + 70, 606}, {kCx - 120, 905}}, k.a.line, 10);
-    line(cr, {{kCx + 70, 606}, {kCx - 120, 905}}, k.b.base, 6);
-    for (int s : {1, -1}) paint(cr, ellipse(kCx - 130 + s * 26, 860, 16, 44), k.a, kSmall);
-    paint(cr, circle(kCx - 130, 930, 62), k.a, kAcc);
-    fill(cr, circle(kCx - 150, 924, 6), kInk.base);
-    fill(cr, circle(kCx - 110, 924, 6), kInk.base);
-    fill(cr, ellipse(kCx - 130, 944, 10, 6), hex("#FF9AAE"));
+    line(cr, {{kCx + 70, 606}, {kCx - 96, 905}}, k.a.line, 10);
+    line(cr, {{kCx + 70, 606}, {kCx - 96, 905}}, k.b.base, 6);
+    for (int s : {1, -1}) paint(cr, ellipse(kCx - 104 + s * 26, 860, 16, 44), k.a, kSmall);
+    paint(cr, circle(kCx - 104, 930, 60), k.a, kAcc);
+    fill(cr, circle(kCx - 124, 924, 6), kInk.base);
+    fill(cr, circle(kCx - 84, 924, 6), kInk.base);
+    fill(cr, ellipse(kCx - 104, 944, 10, 6), hex("#FF9AAE"));
   } else if (kind == "basket") {
-    Shape b = blob({S(hx - 66, 1000), S(hx + 66, 1000), {hx + 56, 1090}, {hx - 56, 1090}});
-    stroke(cr, ellipse(hx, 990, 54, 60), k.a.line, 12);
-    stroke(cr, ellipse(hx, 990, 54, 60), k.a.base, 7);
-    paint(cr, b, k.a, kAcc);
-    pattern(cr, b, "check", k.a.shade, 0.5);
-    for (int i = -1; i <= 1; ++i) paint(cr, circle(hx + i * 30, 998, 16), i == 0 ? k.b : k.c, kSmall);
-    grip(cr, hx, 940);
+    held(cr, 1, {hx, 940}, [&] {
+      Shape b = blob({S(hx - 66, 1000), S(hx + 66, 1000), {hx + 56, 1090}, {hx - 56, 1090}});
+      stroke(cr, ellipse(hx, 990, 54, 60), k.a.line, 12);
+      stroke(cr, ellipse(hx, 990, 54, 60), k.a.base, 7);
+      paint(cr, b, k.a, kAcc);
+      pattern(cr, b, "check", k.a.shade, 0.5);
+      for (int i = -1; i <= 1; ++i) paint(cr, circle(hx + i * 30, 998, 16), i == 0 ? k.b : k.c, kSmall);
+    });
   }
   // ---- C: wrists and hands ----
   else if (kind == "bangles") {
     for (int s : {1, -1})
       for (int i = 0; i < 2; ++i) {
-        double hw;
-        P a = body::armAt(910 - i * 16, &hw);
-        double x = s > 0 ? a.x : 2 * kCx - a.x;
-        stroke(cr, ellipse(x, 912 - i * 16, hw + 6, 7), k.a.line, 9);
-        stroke(cr, ellipse(x, 912 - i * 16, hw + 6, 7), i ? k.b.base : k.a.base, 5);
+        double hw, yy = 908 - i * 16;
+        body::armAt(yy, &hw);
+        Shape b = body::armFrame(yy, s).place(ellipse(0, 0, hw + 6, 7));
+        stroke(cr, b, k.a.line, 9);
+        stroke(cr, b, i ? k.b.base : k.a.base, 5);
       }
   } else if (kind == "watch") {
-    double hw;
-    P a = body::armAt(905, &hw);
-    double x = 2 * kCx - a.x;
-    paint(cr, roundRect(x - hw - 5, 896, 2 * hw + 10, 18, 6), k.a, kSmall);
-    paint(cr, circle(x, 905, 16), k.b, kSmall);
-    line(cr, {{x, 905}, {x, 895}}, kInk.base, 2.5);
-    line(cr, {{x, 905}, {x + 7, 907}}, kInk.base, 2.5);
+    const body::Frame f = body::armFrame(902, -1);
+    paint(cr, aroundArm(902, -1, 5, 18, 6), k.a, kSmall);
+    paint(cr, f.place(circle(0, 0, 16)), k.b, kSmall);
+    line(cr, {f.at(0, 0), f.at(0, -10)}, kInk.base, 2.5);
+    line(cr, {f.at(0, 0), f.at(-7, 2)}, kInk.base, 2.5);
   } else if (kind == "scrunchie" || kind == "pearlbracelet" || kind == "charm") {
     for (int s : {1, -1}) {
       if (kind == "charm" && s < 0) continue;
       double hw;
-      P a = body::armAt(906, &hw);
-      double x = s > 0 ? a.x : 2 * kCx - a.x;
+      body::armAt(904, &hw);
+      const body::Frame f = body::armFrame(904, s);
       if (kind == "scrunchie")
-        for (int i = -3; i <= 3; ++i) paint(cr, circle(x + i * (hw + 4) / 3.0, 906 + (i % 2) * 3, 10), k.a, {3, 0, 0, 0, true});
+        for (int i = -3; i <= 3; ++i) {
+          P c = f.at(i * (hw + 4) / 3.0, (i % 2) * 3);
+          paint(cr, circle(c.x, c.y, 10), k.a, {3, 0, 0, 0, true});
+        }
       else if (kind == "pearlbracelet")
-        for (int i = -3; i <= 3; ++i) paint(cr, circle(x + i * (hw + 2) / 3.2, 908 + std::abs(i) * -1.5, 6.5), k.a, {2.5, 0, 2, 0, true});
+        for (int i = -3; i <= 3; ++i) {
+          P c = f.at(i * (hw + 2) / 3.2, 2 - std::abs(i) * 1.5);
+          paint(cr, circle(c.x, c.y, 6.5), k.a, {2.5, 0, 2, 0, true});
+        }
       else {
-        chain(cr, {{x - hw - 2, 900}, {x, 910}, {x + hw + 2, 900}}, gold(), 3);
-        paint(cr, [&](cairo_t* c) { heart(c, x - 6, 926, 9); }, k.a, kSmall);
-        paint(cr, [&](cairo_t* c) { star(c, x + 10, 924, 10); }, k.b, kSmall);
+        chain(cr, f.pts({{-hw - 2, -6}, {0, 4}, {hw + 2, -6}}), gold(), 3);
+        P h = f.at(-6, 22), st = f.at(10, 20);
+        paint(cr, [&](cairo_t* c) { heart(c, h.x, h.y, 9); }, k.a, kSmall);
+        paint(cr, [&](cairo_t* c) { star(c, st.x, st.y, 10); }, k.b, kSmall);
       }
     }
   } else if (kind == "gloves" || kind == "mittens") {
     for (int s : {1, -1}) {
-      std::vector<P> h = body::handRight();
-      for (auto& p : h) p = {kCx + (p.x - kCx) * 1.0 + (p.x > kCx + 156 ? 4 : -4), p.y + (p.y > 960 ? 4 : -2), p.sharp};
-      Shape g = blob(s > 0 ? h : mirrored(h));
-      std::vector<P> cuff = body::armPart(880, 925, 5);
-      paint(cr, blob(s > 0 ? cuff : mirrored(cuff)), k.a, kSmall);
+      const body::Frame f = body::handFrame(s);
+      const bool mitten = kind == "mittens";
+      Shape g = blob(f.pts(body::handLocal(4, mitten)));
       paint(cr, g, k.a, kSmall);
-      if (kind == "mittens") fill(cr, roundRect((s > 0 ? hx : lhx) - 20, 906, 40, 16, 6), k.b.base);
-      else pattern(cr, g, "dots", k.b.base, 0.5);
+      if (!mitten) pattern(cr, g, "dots", k.b.base, 0.5);
+      for (auto& l : body::creasesLocal(mitten)) line(cr, f.pts(l), k.a.line, 3);
+      // the cuff over the top of the glove closes the wrist
+      std::vector<P> cuff = body::armPart(880, 926, 5);
+      paint(cr, blob(s > 0 ? cuff : mirrored(cuff)), k.a, kSmall);
+      if (mitten) fill(cr, aroundArm(906, s, 3, 16, 6), k.b.base);
     }
   } else if (kind == "armwarmers") {
     for (int s : {1, -1}) {
@@ -451,40 +479,45 @@ void drawAcc(cairo_t* cr, const std::string& kind, const Colors& k) {
   } else if (kind == "cattail" || kind == "foxtail") {
     tail(cr, kind == "cattail" ? "cat" : "fox", k);
   } else if (kind == "balloon") {
-    line(cr, {{hx, 970}, {hx + 40, 800}, {hx + 70, 640}}, k.a.line, 3);
-    paint(cr, [&](cairo_t* c) { heart(c, hx + 70, 580, 70); }, k.a, {5, 12, 10, 0, true});
-    grip(cr, hx, 968);
+    held(cr, 1, rh, [&] {
+      line(cr, {{hx, 970}, {hx + 40, 800}, {hx + 70, 640}}, k.a.line, 3);
+      paint(cr, [&](cairo_t* c) { heart(c, hx + 70, 580, 70); }, k.a, {5, 12, 10, 0, true});
+    });
   } else if (kind == "wand") {
-    line(cr, {{hx + 10, 1000}, {hx + 90, 780}}, k.b.line, 14);
-    line(cr, {{hx + 10, 1000}, {hx + 90, 780}}, k.b.base, 8);
-    paint(cr, [&](cairo_t* c) { star(c, hx + 96, 756, 50); }, k.a, kAcc);
-    grip(cr, hx, 968);
+    held(cr, 1, rh, [&] {
+      line(cr, {{hx - 2, 1000}, {hx + 74, 780}}, k.b.line, 14);
+      line(cr, {{hx - 2, 1000}, {hx + 74, 780}}, k.b.base, 8);
+      paint(cr, [&](cairo_t* c) { star(c, hx + 80, 756, 50); }, k.a, kAcc);
+    });
   } else if (kind == "umbrella") {
     // a parasol resting on the shoulder, its canopy out to the side above the hair
-    line(cr, {{hx, 1010}, {hx + 150, 420}}, k.a.line, 10);
-    Shape top = blob({S(hx - 40, 470), {hx + 10, 330}, {hx + 150, 270}, {hx + 300, 320}, S(hx + 360, 430), {hx + 280, 420}, {hx + 200, 445}, {hx + 120, 445}, {hx + 40, 465}});
-    paint(cr, top, k.a, {5, 14, 10, 8, true});
-    pattern(cr, top, "dots", k.b.base, 1.2);
-    for (double x : {hx + 70.0, hx + 150.0, hx + 240.0}) line(cr, {{hx + 150, 280}, {x, 450}}, k.a.shade, 4);
-    line(cr, {{hx, 1010}, {hx - 6, 1030}, {hx - 26, 1030}}, k.a.line, 8);
-    grip(cr, hx, 968);
+    held(cr, 1, rh, [&] {
+      line(cr, {{hx, 1010}, {hx + 150, 420}}, k.a.line, 10);
+      Shape top = blob({S(hx - 40, 470), {hx + 10, 330}, {hx + 150, 270}, {hx + 300, 320}, S(hx + 360, 430), {hx + 280, 420}, {hx + 200, 445}, {hx + 120, 445}, {hx + 40, 465}});
+      paint(cr, top, k.a, {5, 14, 10, 8, true});
+      pattern(cr, top, "dots", k.b.base, 1.2);
+      for (double x : {hx + 70.0, hx + 150.0, hx + 240.0}) line(cr, {{hx + 150, 280}, {x, 450}}, k.a.shade, 4);
+      line(cr, {{hx, 1010}, {hx - 6, 1030}, {hx - 26, 1030}}, k.a.line, 8);
+    });
   } else if (kind == "teddy") {
-    // held by the left hand: the right one is for the parasol, the wand and the balloon
-    double x = lhx - 40, yy = 1010;
-    for (int s : {1, -1}) paint(cr, circle(x + s * 40, yy - 90, 22), k.a, kSmall);
-    paint(cr, ellipse(x, yy + 20, 58, 66), k.a, kAcc);
-    paint(cr, circle(x, yy - 54, 56), k.a, kAcc);
-    fill(cr, ellipse(x, yy - 38, 22, 16), k.b.base);
-    fill(cr, circle(x - 18, yy - 62, 6), kInk.base);
-    fill(cr, circle(x + 18, yy - 62, 6), kInk.base);
-    fill(cr, circle(x, yy - 44, 6), kInk.base);
-    bow(cr, x, yy - 8, 18, k.c);
-    grip(cr, lhx, 968);
+    // dangling by one ear from the left hand: the right one is for the parasol, the wand and the balloon
+    held(cr, -1, lh, [&] {
+      double x = lhx - 36, yy = 1062;
+      for (int s : {1, -1}) paint(cr, circle(x + s * 40, yy - 90, 22), k.a, kSmall);
+      paint(cr, ellipse(x, yy + 20, 58, 66), k.a, kAcc);
+      paint(cr, circle(x, yy - 54, 56), k.a, kAcc);
+      fill(cr, ellipse(x, yy - 38, 22, 16), k.b.base);
+      fill(cr, circle(x - 18, yy - 62, 6), kInk.base);
+      fill(cr, circle(x + 18, yy - 62, 6), kInk.base);
+      fill(cr, circle(x, yy - 44, 6), kInk.base);
+      bow(cr, x, yy - 8, 18, k.c);
+    });
   } else if (kind == "bouquet") {
-    Shape wrap = blob({S(lhx + 50, 900), S(lhx - 70, 880), S(lhx - 16, 1050)});
-    for (int i = 0; i < 6; ++i) paint(cr, circle(lhx + 30 - (i % 3) * 36, 880 - (i / 3) * 34, 24), i % 2 ? k.a : k.c, kSmall);
-    paint(cr, wrap, k.b, kAcc);
-    grip(cr, lhx, 968);
+    held(cr, -1, lh, [&] {
+      Shape wrap = blob({S(lhx + 50, 900), S(lhx - 70, 880), S(lhx - 16, 1050)});
+      for (int i = 0; i < 6; ++i) paint(cr, circle(lhx + 30 - (i % 3) * 36, 880 - (i / 3) * 34, 24), i % 2 ? k.a : k.c, kSmall);
+      paint(cr, wrap, k.b, kAcc);
+    });
   } else {
     throw std::runtime_error("unknown accessory kind " + kind);
   }

@@ -27,7 +27,7 @@ namespace y {
 constexpr double HeadTop = 80, Hairline = 175, Brow = 268, Eye = 352, Nose = 418, Mouth = 458,
                  Chin = 528, Neck = 560, Shoulder = 622, Bust = 720, Waist = 830, Hips = 905,
                  Crotch = 985, Knee = 1215, Calf = 1320, Ankle = 1470, Sole = 1552, Elbow = 800,
-                 Wrist = 930, HandEnd = 1012;
+                 Wrist = 925, HandEnd = 995;
 }
 
 struct P {

@@ -183,10 +183,11 @@ void topDetails(cairo_t* cr, const Cut& c, const Colors& k, const Shape& piece) 
   }
   if (d.count("cuffs") && hasSleeve(c))
     for (int s : {1, -1}) {
-      double hw;
-      P a = body::armAt(c.sleeveY - 12, &hw);
-      double x = s > 0 ? a.x : 2 * kCx - a.x;
-      paint(cr, roundRect(x - hw - 12 - c.sleeveFlare, c.sleeveY - 22, 2 * (hw + 12 + c.sleeveFlare), 24, 8), k.b, {3.5, 0, 0, 0, true});
+      // across the arm, like the sleeve's own hem
+      double hw, yy = c.sleeveY - 10;
+      body::armAt(yy, &hw);
+      double w = hw + 12 + c.sleeveFlare;
+      paint(cr, body::armFrame(yy, s).place(roundRect(-w, -12, 2 * w, 24, 8)), k.b, {3.5, 0, 0, 0, true});
     }
 }
 

@@ -155,7 +155,7 @@ TEST(GeneratedArt, HeldThingsInDifferentHandsNeverOverlap) {
   auto codec = eng::createSdlImageCodec();
   const std::map<int, std::string> kinds = kindsOf("accG");
   const std::vector<std::string> heldKinds = {"balloon", "wand", "umbrella", "teddy", "bouquet"};
-  constexpr int kHandX = 156, kHandY = 968 - 800;  // the grip, relative to the frame origin
+  constexpr int kHandX = 197, kHandY = 967 - 800;  // the grip in the right hand, relative to the frame origin
   struct Held {
     std::string name;
     Layer layer;
