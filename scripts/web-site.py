@@ -109,9 +109,35 @@ def main():
         version.update(open(src, "rb").read())
     for name in sorted(os.listdir(page)):
         place(os.path.join(page, name), os.path.join(site, name))
-    icon = os.path.join(content, "icons", "256", "vestora.png")
-    if os.path.isfile(icon):
-        place(icon, os.path.join(site, "icon.png"))
+    # The icons: the tab's, and the home screen's (a phone may cut the maskable one to its shape).
+    icons = {"icon.png": "256", "icon-192.png": "192", "icon-512.png": "512", "icon-maskable.png": "maskable"}
+    for name, folder in icons.items():
+        icon = os.path.join(content, "icons", folder, "vestora.png")
+        if not os.path.isfile(icon):
+            sys.exit("web-site: %s is missing: build the desktop program's content first" % icon)
+        place(icon, os.path.join(site, name))
+    # What a phone's browser reads to offer the page as an app: its name, a start in full screen
+    # and upright, the skin's colours, and the icons.
+    app = {
+        "name": "Vestora",
+        "short_name": "Vestora",
+        "description": "A dress-up game: dress the doll, keep your looks, play the mini-games.",
+        "start_url": ".",
+        "scope": ".",
+        "display": "fullscreen",
+        "display_override": ["fullscreen", "standalone"],
+        "orientation": "portrait",
+        "theme_color": "#F9C4D2",
+        "background_color": "#FFF8EF",
+        "icons": [
+            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+        ],
+    }
+    with open(os.path.join(site, "app.webmanifest.tmp"), "w") as f:
+        json.dump(app, f, indent=1)
+    os.replace(os.path.join(site, "app.webmanifest.tmp"), os.path.join(site, "app.webmanifest"))
 
     manifest = {"version": version.hexdigest()[:16], "files": listed}
     tmp = os.path.join(site, "manifest.json.tmp")

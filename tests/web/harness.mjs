@@ -18,7 +18,7 @@ export const site = process.env.VESTORA_WEB_SITE || path.join(repo, "build/web/s
 export const desktopProgram = process.env.VESTORA_PROGRAM || path.join(repo, "build/release/game/vestora");
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".json": "application/json", ".png": "image/png", ".ogg": "audio/ogg", ".wav": "audio/wav"};
+               ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png", ".ogg": "audio/ogg", ".wav": "audio/wav"};
 // What a static host compresses (pictures and sounds are compressed already).
 const COMPRESSED = new Set([".html", ".js", ".wasm", ".json", ".ttf", ".ttc", ".tri"]);
 

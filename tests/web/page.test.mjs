@@ -115,6 +115,8 @@ describe("backups from the title's settings", () => {
     const doc = JSON.parse(delivered[0].text);
     assert.equal(doc.format, "vestora-prefs");
     assert.deepEqual(doc.keys.CoinAmount, {int: 4321});
+    // The restart follows the restore's save; on a busy machine it may come after the script.
+    await page.waitForFunction(() => window.vestoraRestarts >= 1, {timeout: 15000}).catch(() => {});
     assert.equal(await page.evaluate(() => window.vestoraRestarts), 1);
     await page.close();
   });
@@ -145,6 +147,30 @@ describe("on a phone", () => {
     await page.waitForFunction(`(${scene})() === "Home"`, {timeout: 30000, polling: 200});
     assert.equal(await page.evaluate(() => window.vestoraExit), undefined, log.join("\n"));
     assert.ok(await page.evaluate(() => Module.vestoraPictures.decoded) > 10, "the pictures were decoded by the browser");
+    await page.close();
+  });
+
+  // What a phone's browser needs to offer the page as an app: a manifest it reads without
+  // errors, starting full screen and upright, with the home screen's icons served as pictures.
+  test("the page offers itself as an app with its icons", async () => {
+    const {page} = await openPage(chrome.browser, server.url, {viewport: PHONE});
+    const cdp = await page.target().createCDPSession();
+    const {url, errors, data} = await cdp.send("Page.getAppManifest");
+    assert.ok(url.endsWith("/app.webmanifest"), url);
+    assert.deepEqual(errors.filter((e) => e.critical), [], JSON.stringify(errors));
+    const app = JSON.parse(data);
+    assert.equal(app.name, "Vestora");
+    assert.equal(app.display, "fullscreen");
+    assert.equal(app.orientation, "portrait");
+    const icons = Object.fromEntries(app.icons.map((i) => [`${i.sizes} ${i.purpose}`, i.src]));
+    for (const wanted of ["192x192 any", "512x512 any", "512x512 maskable"]) {
+      assert.ok(icons[wanted], `no ${wanted} icon`);
+      const size = await page.evaluate(async (src) => {
+        const picture = await createImageBitmap(await (await fetch(src)).blob());
+        return [picture.width, picture.height];
+      }, icons[wanted]);
+      assert.deepEqual(size, wanted.split(" ")[0].split("x").map(Number), wanted);
+    }
     await page.close();
   });
 
