@@ -82,12 +82,19 @@ Shape frontMass(const HairCut& h) {
                           {kCx + 216 + v * 0.8, 330}};
   if (side > 380) right.push_back({kCx + 212 + v * 0.6, std::min(side - 40, 440.0)});
   if (side > 520) right.push_back({kCx + 208 + v * 0.4, (side + 440) / 2});
-  right.push_back(S(kCx + 186 + v * 0.2, side));
+  const bool hime = has(h, "himelocks");
+  right.push_back(S(kCx + (hime ? 206 + v * 0.5 : 186 + v * 0.2), side));
   // inner edge of the side lock, up to the temple
   std::vector<P> inner;
-  if (side > 520) inner.push_back({kCx + 186 + v * 0.2 - w, side - 60});
-  for (double yy : {470.0, 400.0, 340.0})
-    if (yy < side - 30) inner.push_back({kCx + std::min(faceHalf(yy) - 14, 186 + v * 0.2 - w * 0.8), yy});
+  if (hime) { // the hime cut's side locks fall straight and end in one square cut at the cheek
+    inner.push_back(S(kCx + 140, side));
+    inner.push_back({kCx + 142, (side + 300) / 2});
+    inner.push_back(S(kCx + 150, 300));
+  } else {
+    if (side > 520) inner.push_back({kCx + 186 + v * 0.2 - w, side - 60});
+    for (double yy : {470.0, 400.0, 340.0})
+      if (yy < side - 30) inner.push_back({kCx + std::min(faceHalf(yy) - 14, 186 + v * 0.2 - w * 0.8), yy});
+  }
   inner.push_back(S(kCx + 170, 292));
   std::vector<P> pts;
   pts.push_back({kCx, 50 - v * 0.7});
@@ -100,7 +107,48 @@ Shape frontMass(const HairCut& h) {
   return blob(pts);
 }
 
+// The cuts with a shaped outline of their own, built as the right half from the crown down to the
+// middle of the bottom edge and mirrored: blunt (one straight cut), flip (ends flicked out),
+// inward (ends curled under), curlends (straight, then ringlets), wolf (shaggy short layers over a
+// narrow length) and layered (stepped tiers down the sides).
+bool styledBack(const std::string& b) {
+  return b == "blunt" || b == "flip" || b == "inward" || b == "curlends" || b == "wolf" || b == "layered";
+}
+
+Shape styledBackMass(const HairCut& h) {
+  const double L = h.length, W = h.width > 0 ? h.width : 230, v = h.vol, x = kCx + W;
+  auto j = [&](int i) { return jitter(h.seed, i + 60) * 8; };
+  std::vector<P> r = {{kCx, 36 - v}, {kCx + 130 + v * 0.4, 52 - v * 0.5}, {kCx + 206 + v, 128}, {x + v * 0.3, 260}};
+  if (h.back == "blunt") {
+    r.insert(r.end(), {{x + 4, 420}, {x, L - 160}, S(x - 4, L), {kCx + W * 0.72, L - 16}, S(kCx + W * 0.62, L + 2),
+                       {kCx + W * 0.3, L - 12}, S(kCx + W * 0.2, L + 2), S(kCx, L)});
+  } else if (h.back == "flip") {
+    r.insert(r.end(), {{x + 2, 400}, {x - 8, L - 190}, {x + 18, L - 80}, S(x + 76, L - 70), {x + 34, L - 14},
+                       S(kCx + W * 0.64, L + j(1)), {kCx + W * 0.48, L - 30}, S(kCx + W * 0.28, L + 4 + j(2)),
+                       {kCx + W * 0.12, L - 28}, S(kCx, L + 2)});
+  } else if (h.back == "inward") {
+    r.insert(r.end(), {{x + 4, 400}, {x + 18, L - 170}, {x + 10, L - 60}, {x - 44, L - 2}, {kCx + W * 0.5, L + 8}, {kCx, L + 10}});
+  } else if (h.back == "curlends") {
+    r.insert(r.end(), {{x + 2, 400}, {x - 4, L - 290}});
+    for (int i = 0; i < 3; ++i) r.insert(r.end(), {{x + 30 + i * 4, L - 240 + i * 80}, {x + 4, L - 196 + i * 80}});
+    r.insert(r.end(), {{x - 16, L + 10}, {kCx + W * 0.7, L - 30}, {kCx + W * 0.52, L + 16}, {kCx + W * 0.34, L - 24},
+                       {kCx + W * 0.16, L + 14}, {kCx, L - 20}});
+  } else if (h.back == "wolf") {
+    r.insert(r.end(), {S(x + 46, 440 + j(3)), {x - 8, 430}, S(x + 34, 580 + j(4)), {x - 30, 560}, S(x + 4, 700),
+                       {kCx + W * 0.66, 690}, {kCx + W * 0.62, L - 120}, S(kCx + W * 0.64, L + j(5)),
+                       {kCx + W * 0.44, L - 60}, S(kCx + W * 0.26, L + 14), {kCx + W * 0.12, L - 50}, S(kCx, L + 30)});
+  } else { // layered
+    r.push_back({x + 4, 400});
+    for (double t : {0.5, 0.72})
+      if (L * t > 480) r.insert(r.end(), {{x + 2, L * t - 110}, S(x + 18, L * t + j(int(t * 10))), {x - 26, L * t - 26}});
+    r.insert(r.end(), {{x - 6, L - 120}, S(x - 20, L), {kCx + W * 0.64, L - 50}, S(kCx + W * 0.44, L + 12 + j(6)),
+                       {kCx + W * 0.26, L - 40}, S(kCx + W * 0.1, L + 22), {kCx, L - 10}});
+  }
+  return blob(symmetric(r));
+}
+
 Shape backMass(const HairCut& h) {
+  if (styledBack(h.back)) return styledBackMass(h);
   double L = h.length, W = h.width > 0 ? h.width : 230;
   std::vector<P> r = {{kCx, 36 - h.vol}, {kCx + 130 + h.vol * 0.4, 52 - h.vol * 0.5}, {kCx + 206 + h.vol, 128}, {kCx + W + h.vol * 0.3, 260}};
   bool wavy = h.back == "wavy", curly = h.back == "curly";
@@ -201,6 +249,42 @@ void drawFront(cairo_t* cr, const HairCut& h, const Colors& k) {
       double x = has(h, "sidetail") ? kCx + 200 : kCx + s * 200;
       paint(cr, ellipse(x, 210, 22, 28), k.b, {4, 4, 0, 0, true});
     }
+  if (has(h, "crownbraid")) { // a braid laid over the crown from temple to temple, like a band
+    for (int i = 0; i <= 10; ++i) {
+      const double a = -1.05 + 2.1 * i / 10, r = 214;
+      cairo_save(cr);
+      cairo_translate(cr, kCx + std::sin(a) * r, 330 - std::cos(a) * r);
+      cairo_rotate(cr, a + (i % 2 ? 0.5 : -0.5));
+      paint(cr, ellipse(0, 0, 30, 20), p, {4.5, 6, 5, 0, true});
+      cairo_restore(cr);
+    }
+  }
+  if (has(h, "halfup")) { // the top section tied back with a bow on the crown's side
+    line(cr, {{kCx - 150, 240}, {kCx - 60, 150}, {kCx + 96, 118}}, p.shade, 5);
+    line(cr, {{kCx + 160, 230}, {kCx + 126, 150}}, p.shade, 5);
+    bow(cr, kCx + 126, 120, 34, k.b);
+  }
+  if (has(h, "overshoulder")) { // the length gathered to one side and brought forward over the shoulder
+    const double L = (h.length > 0 ? h.length : 760) + 120;
+    std::vector<P> r = {{kCx + 150, 270}, {kCx + 218 + h.vol, 300}, {kCx + 236, 460}, {kCx + 262, 600}};
+    for (double yy = 690; yy < L - 80; yy += 80) r.push_back({kCx + 262 + std::sin(yy / 50) * 14, yy});
+    for (int i = 0; i < 3; ++i) {
+      const double xx = kCx + 256 - i * 46, ty = L - (i == 1 ? 0 : 30) + jitter(h.seed, i + 70) * 10;
+      r.push_back(S(xx, ty));
+      if (i < 2) r.push_back({xx - 22, ty - 50});
+    }
+    for (double yy = L - 100; yy > 620; yy -= 80) r.push_back({kCx + 160 + std::sin(yy / 50) * 14, yy});
+    r.push_back({kCx + 170, 520});
+    r.push_back({kCx + 142, 400});
+    Shape lock = blob(r);
+    paint(cr, lock, p, {5, 14, 10, 0, true});
+    clipped(cr, lock, [&] {
+      for (int i = 0; i < 3; ++i) {
+        const double xx = kCx + 180 + i * 26;
+        line(cr, {{xx, 380}, {xx + 20, 600}, {xx - 4, L - 60}}, p.shade, 4);
+      }
+    });
+  }
   if (has(h, "ahoge")) {
     Shape a = blob({S(kCx + 6, 40), {kCx + 36, -10 + 40}, S(kCx + 64, 12), {kCx + 30, 18}});
     paint(cr, a, p, {4.5, 4, 0, 0, true});
@@ -219,6 +303,12 @@ void drawBack(cairo_t* cr, const HairCut& h, const Colors& k) {
     cairo_push_group(cr);
     paint(cr, mass, p, st);
     if (h.length > 600) strands(cr, mass, p, h.seed + 5, 420, h.length - 40, kCx - 200, kCx + 200);
+    if (h.back == "inward" || h.back == "curlends") // the turn of the curled ends
+      clipped(cr, mass, [&] {
+        const double W = h.width > 0 ? h.width : 230, yy = h.length - (h.back == "inward" ? 56 : 70);
+        for (int s : {1, -1})
+          line(cr, {{kCx + s * (W - 10), yy - 30}, {kCx + s * (W * 0.6), yy + 8}, {kCx + s * W * 0.2, yy + 14}}, p.line, 4);
+      });
     // Hair hangs behind the hips, never down between the legs where shorts leave a gap.
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
     fill(cr, blob({S(kCx - 12, 968), S(kCx + 12, 968), S(kCx + 44, 1600), S(kCx - 44, 1600)}), hex("#000000"));
@@ -227,11 +317,16 @@ void drawBack(cairo_t* cr, const HairCut& h, const Colors& k) {
   }
   if (has(h, "twintails"))
     for (int s : {1, -1}) paint(cr, tail(kCx + 196, 190, kCx + 250, h.length > 0 ? h.length : 980, 130, h.seed, s), p, st);
+  if (has(h, "lowtails")) // tied at the nape, hanging down behind the shoulders
+    for (int s : {1, -1}) {
+      paint(cr, tail(kCx + 150, 480, kCx + 236, h.length > 0 ? h.length : 960, 112, h.seed, s), p, st);
+      paint(cr, ellipse(kCx + s * 170, 478, 20, 26), k.b, {4, 4, 0, 0, true});
+    }
   if (has(h, "sidetail")) paint(cr, tail(kCx + 196, 190, kCx + 250, 860, 130, h.seed, 1), p, st);
   // Tails, buns and ties stay inside the crown line every hat covers (top -40, sides about
   // 190 px from the centre line), so a hat sits over them instead of letting them poke out.
   if (has(h, "ponytail")) {
-    paint(cr, tail(kCx + 110, 84, kCx + 250, 820, 140, h.seed, 1), p, st);
+    paint(cr, tail(kCx + 110, 84, kCx + 250, h.length > 0 ? h.length : 820, 140, h.seed, 1), p, st);
     paint(cr, ellipse(kCx + 86, 62, 30, 24), k.b, {4, 4, 0, 0, true});
   }
   if (has(h, "bun")) {

@@ -1,5 +1,6 @@
 #include "Recipe.hpp"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -65,9 +66,24 @@ int addItem(Gen& g, const std::string& code, const json& item, const ItemDraw& f
       j.layers.push_back(std::move(b));
       j.layers.push_back(std::move(f));
       t.layers = {0, 1};
-      if (code == "hair") { // the hair sits on a plain head, so its thumbnail reads as hair, not a hood
-        t.extra.push_back([](cairo_t* cr) { paint(cr, blob(body::headOutline()), kSkin, {4, 0, 0, 0, true}); });
-        t.layers = {0, -1, 1};
+      if (code == "hair") {
+        // The hair sits on a plain head, so its thumbnail reads as hair, not a hood. Every hair is
+        // framed on the same window of the shared frame, so the head is one size across the list:
+        // short cuts keep their size, long hair runs out at the square's bottom edge.
+        t.custom = [front, back, c](cairo_t* cr) {
+          constexpr double kSpan = 720, kTop = -56; // frame pixels across the square; its top edge
+          const double k = kThumb / kSpan;
+          cairo_scale(cr, k, k);
+          cairo_translate(cr, kSpan / 2 - kCx, -kTop);
+          setLineBoost(std::clamp(1.5 / (5 * k), 1.0, 2.6));
+          cairo_save(cr);
+          back(cr, c);
+          cairo_restore(cr);
+          paint(cr, blob(body::headOutline()), kSkin, {4, 0, 0, 0, true});
+          cairo_save(cr);
+          front(cr, c);
+          cairo_restore(cr);
+        };
       }
     } else {
       j.layers.push_back(std::move(f));
