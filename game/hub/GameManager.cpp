@@ -13,6 +13,8 @@
 #include "game/foundation/TextTable.hpp"
 #include "game/hub/internal/HubSupport.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/wardrobe/Categories.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
 
 namespace game {
 
@@ -37,6 +39,7 @@ void GameManager::Describe(eng::TypeBuilder<GameManager>& t) {
   t.field("IntroUI", &GameManager::IntroUI).field("CurrencyUI", &GameManager::CurrencyUI).field("CodiTab", &GameManager::CodiTab);
   t.field("rig", &GameManager::rig);
   t.field("BgImageNames", &GameManager::BgImageNames);
+  t.field("keyArtAccessories", &GameManager::keyArtAccessories);
   t.field("PopupExit", &GameManager::PopupExit).field("PopupAll", &GameManager::PopupAll);
   t.field("PopupPermission1", &GameManager::PopupPermission1);
   t.field("txtCloseTitle", &GameManager::txtCloseTitle).field("txtCloseContent", &GameManager::txtCloseContent);
@@ -108,6 +111,7 @@ bool GameManager::CloseByBackKey() {
 }
 
 void GameManager::LateUpdate() {
+  if (!keyArtDressed) dressKeyArt();
   if (isLoaded) return;
   isLoaded = true;
   LoadCodiImages();
@@ -251,6 +255,38 @@ void GameManager::showBackground(int b) {
     bg.color = eng::Color::white();
   }
   bg.size = {16.66f, 21.420002f};
+}
+
+void GameManager::dressKeyArt() {
+  ClothesDB* db = ClothesDB::instance();
+  CharacterRig* r = rig.get();
+  if (!r || !db || !db->isLoaded) return;
+  keyArtDressed = true;
+  r->BuildAccessoryLayers(*db);
+  std::vector<std::pair<LookPart, std::string>> worn;
+  for (const std::string& entry : keyArtAccessories) {
+    const size_t space = entry.find(' ');
+    const CategoryInfo* c = space == std::string::npos ? nullptr : CategoryByCode(std::string_view(entry).substr(0, space));
+    const std::string index = space == std::string::npos ? "" : entry.substr(space + 1);
+    const auto* list = c && c->multiSelect ? &db->List(c->number) : nullptr;
+    int position = -1;
+    if (list)
+      for (size_t i = 0; i < list->size(); ++i)
+        if (ItemNumber((*list)[i].index) == ItemNumber(index)) position = static_cast<int>(i);
+    if (position < 0) {
+      eng::log::warn("GameManager", "no accessory for the title: ", entry);
+      continue;
+    }
+    worn.push_back({{c->number, position}, index});
+  }
+  std::vector<LookPart> parts;
+  for (const auto& w : worn) parts.push_back(w.first);
+  const LookSource look = [&worn](int category, int position) -> std::string {
+    for (const auto& w : worn)
+      if (w.first.category == category && w.first.position == position) return w.second;
+    return "-1";
+  };
+  r->DrawParts(*db, look, parts, CharacterRig::Drawing{false, false});
 }
 
 // ---------------------------------------------------------------- operations

@@ -2,7 +2,8 @@
 // The title preview of the "Intro" scene: the intro layout with the balances, a character
 // drawn from the preview's own keys (sprite positions and names per category, under the slot
 // number `SlotNum`), a second start button, the app-settings button, the sibling-app links and
-// two popup layers. It reads its keys and writes none.
+// two popup layers. It reads its keys and writes none. The scene may add a few accessories the
+// title's character always wears (keyArtAccessories), on groups the keys never touch.
 //
 // Index: fields; lifecycle; drawing the preview (lists, positions, the background);
 // operations (navigation, links, sound, popups); language.
@@ -36,6 +37,10 @@ class GameManager : public ScreenController<GameManager> {
   // The scene names them (a list of pictures would be decoded whenever the scene is prepared).
   std::vector<std::string> BgImageNames;
   std::vector<eng::Sprite> BgIcons;
+  // Accessories the title's character always wears, as "<category code> <index>" ("accA 101_1"):
+  // the groups A-E and G, whose layers the preview's keys never touch. Scene content.
+  std::vector<std::string> keyArtAccessories;
+  bool keyArtDressed = false;
   eng::Sprite BgImageDefault;
   std::vector<std::string> HairFrontFileNumbers, HairBackFileNumbers, EyebrowFileNumbers, EyeFileNumbers,
       MouthFileNumbers, TopFrontFileNumbers, TopBackFileNumbers, PantsFileNumbers, OnepieceFileNumbers,
@@ -99,6 +104,8 @@ class GameManager : public ScreenController<GameManager> {
   int positionOf(int n, const char* key, int def) const;
   void show(const eng::Ref<eng::SpriteRenderer>& layer, const std::vector<eng::Sprite>& images, int position) const;
   void showBackground(int b);
+  // Puts keyArtAccessories on once the catalogue is there (the rig makes their layers from it).
+  void dressKeyArt();
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HubWorld.hpp"
+#include "game/wardrobe/Categories.hpp"
+#include "game/wardrobe/ClothesDB.hpp"
 #include "support/LogCapture.hpp"
 
 using game::GameManager;
@@ -46,6 +48,44 @@ TEST(TitlePreview, AFreshInstallShowsTheFirstSpriteOfEveryListAndWritesNothing) 
   EXPECT_EQ(g.BgImages.size(), g.BgIcons.size()) << "a picture for every background position";
   EXPECT_TRUE(log.has("GameManager: ", "씬 이름이 뭐냐고 : Intro"));
   for (const auto& e : t.store.Entries()) EXPECT_EQ(e.key.find("0_"), std::string::npos) << "the preview writes no key: " << e.key;
+}
+
+// The title's character also wears the scene's accessories, on the groups the preview's keys
+// never touch; an entry naming no catalogue item is left out.
+TEST(TitlePreview, TheSceneAccessoriesAreWornBesideThePreview) {
+  Title t;
+  t.enter();
+  GameManager& g = *t.gm;
+  t.frames(2);
+  ASSERT_TRUE(g.keyArtDressed);
+  ASSERT_FALSE(g.keyArtAccessories.empty());
+  const game::ClothesDB& db = *game::ClothesDB::instance();
+  for (const std::string& entry : g.keyArtAccessories) {
+    SCOPED_TRACE(entry);
+    const game::CategoryInfo* c = game::CategoryByCode(entry.substr(0, entry.find(' ')));
+    ASSERT_TRUE(c && c->multiSelect);
+    const std::string index = entry.substr(entry.find(' ') + 1);
+    const auto& list = db.List(c->number);
+    int on = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto& layer = g.rig->AccLayers(c->number).at(i);
+      if (!layer->gameObject()->activeSelf()) continue;
+      ++on;
+      EXPECT_EQ(game::ItemNumber(list[i].index), game::ItemNumber(index));
+      EXPECT_NE(layer->sprite.name().find(index), std::string::npos) << layer->sprite.name();
+    }
+    EXPECT_EQ(on, 1);
+  }
+
+  Title bad;
+  bad.enter();
+  bad.gm->keyArtAccessories = {"accA 999_1", "shoes 101_1", "nonsense"};
+  bad.gm->keyArtDressed = false;
+  test_support::LogCapture log;
+  bad.frames(1);
+  EXPECT_TRUE(bad.gm->keyArtDressed);
+  EXPECT_TRUE(log.has("GameManager: ", "no accessory for the title: shoes 101_1"));
+  EXPECT_EQ(Title::name(bad.gm->Shoes), "") << "a single category is not the title's to dress";
 }
 
 TEST(TitlePreview, ANameKeyDecidesAndAKeyOfAnotherKindReadsAsAbsent) {
