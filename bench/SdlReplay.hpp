@@ -27,7 +27,6 @@ class SdlReplay {
     if (win_) SDL_DestroyWindow(win_);
   }
   bool ok() const { return ren_ != nullptr; }
-  size_t frames() const { return frames_.size(); }
 
   // A frame the engine has just drawn on `from` with these calls; its textures are copied now,
   // while they are alive.

@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <vector>
 
 #include "engine/content/SceneFile.hpp"
 #include "engine/core/ContentDirs.hpp"
@@ -18,7 +17,6 @@ namespace {
 
 struct Table {
   std::map<std::string, std::string, std::less<>> texts;
-  std::vector<std::string> keys;
 };
 
 std::filesystem::path contentDir() {
@@ -47,7 +45,6 @@ Table load(const std::string& lang) {
       eng::log::error("texts", e.what());
     }
   }
-  for (auto& [key, value] : t.texts) t.keys.push_back(key);
   return t;
 }
 
@@ -102,13 +99,6 @@ std::string FormatText(std::string text, std::initializer_list<std::string_view>
       text.replace(at, mark.size(), arg);
   }
   return text;
-}
-
-std::span<const std::string> TextKeys(std::string_view lang) { return tableOf(lang).keys; }
-
-void ForgetTextTables() {
-  std::lock_guard lock(tablesMutex);
-  tables().clear();
 }
 
 }  // namespace game

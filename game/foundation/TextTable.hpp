@@ -7,7 +7,6 @@
 // game's nouns for each language; the game does not read it.
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,10 +23,5 @@ std::string Tr(std::string_view lang, std::string_view key);
 std::string Tr(std::string_view key);
 // "{0}", "{1}" ... replaced by the arguments in order.
 std::string FormatText(std::string text, std::initializer_list<std::string_view> args);
-
-// Every key of a language's table, sorted (the tests' view of a table).
-std::span<const std::string> TextKeys(std::string_view lang);
-// Drops the loaded tables (a test that changes the content folder).
-void ForgetTextTables();
 
 }  // namespace game
